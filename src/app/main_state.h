@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ui.h"
+#include "tree/menu_list.h"
+#include "tree/tree_list.h"
+#include "tree/tree_ops.h"
+
+#include <filesystem>
+#include <string>
+
+namespace ql {
+
+// The data of the main window: everything that lives longer than one
+// command. Commands are plain operations on it.
+struct MainState {
+  MainState();
+
+  std::filesystem::path baseDir; // the archive folder
+  std::string treeFileName = "tree.info";
+  bool crashFound = false;
+  bool importedFromList = false;
+  bool listImportProblems = false;
+  bool firstRunLayout = false;
+
+  TreeList tree;    // tlMain
+  ResultList found; // tlSearch
+  StatusCounts status;
+
+  std::filesystem::path treePath() const { return baseDir / treeFileName; }
+};
+
+// The archive folder beside the program: program folder + "base/".
+std::filesystem::path DefaultBaseDir();
+
+void UpdateStatusCounts(MainState& state);
+
+// Imports BaseDir + "menu.list" and sets ImportedFromList and
+// ListImportProblems; does nothing when the list does not exist.
+MenuListImport ImportMenuList(MainState& state, Ui& ui);
+
+} // namespace ql

@@ -1,0 +1,106 @@
+#include "cli/tree_commands.h"
+
+#include "app/main_state.h"
+#include "cli/console_ui.h"
+#include "files/atomic_file.h"
+#include "text/cp1251.h"
+#include "tree/tree_file.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+namespace ql::cli {
+namespace {
+
+nlohmann::ordered_json nodeJson(const TreeNode& node) {
+  nlohmann::ordered_json values = nlohmann::ordered_json::array();
+  for (const auto& value : node.values())
+    values.push_back(text::toUtf8(value));
+  nlohmann::ordered_json children = nlohmann::ordered_json::array();
+  for (int i = 0; i < node.childCount(); ++i)
+    children.push_back(nodeJson(*node.child(i)));
+  return {{"values", values},         {"image", node.imageIndex}, {"selected", node.selectedIndex},
+          {"state", node.stateIndex}, {"data", node.data},        {"children", children}};
+}
+
+void writeOutline(const TreeNode& node, int depth, std::ostream& out) {
+  out << std::string(depth * 2, ' ') << text::toUtf8(node.value(ColTitle));
+  if (depth < kArticleLevel) {
+    out << " (" << text::toUtf8(node.value(ColCount)) << ")";
+  } else {
+    out << "  [" << text::toUtf8(node.value(ColFileName)) << "]";
+    if (!node.value(ColState).empty())
+      out << " mark " << text::toUtf8(node.value(ColState));
+    if (!node.value(ColLook).empty())
+      out << " viewed";
+  }
+  out << '\n';
+  for (int i = 0; i < node.childCount(); ++i)
+    writeOutline(*node.child(i), depth + 1, out);
+}
+
+bool loadOrReport(TreeList& tree, TreeReadResult& result, const std::filesystem::path& file,
+                  std::ostream& err) {
+  result = LoadTreeFile(tree, file);
+  if (!result.ok)
+    err << "quillora-cli: " << file.string() << ": " << result.error << '\n';
+  return result.ok;
+}
+
+} // namespace
+
+int DumpTree(const std::filesystem::path& file, bool json, std::ostream& out, std::ostream& err) {
+  TreeList tree;
+  TreeReadResult result;
+  if (!loadOrReport(tree, result, file, err))
+    return 1;
+  if (json) {
+    nlohmann::ordered_json categories = nlohmann::ordered_json::array();
+    for (int i = 0; i < tree.topCount(); ++i)
+      categories.push_back(nodeJson(*tree.top(i)));
+    const nlohmann::ordered_json document = {
+        {"format", result.format == TreeFormat::Current ? "current" : "old"},
+        {"categories", categories}};
+    out << document.dump(2) << '\n';
+    return 0;
+  }
+  for (int i = 0; i < tree.topCount(); ++i)
+    writeOutline(*tree.top(i), 0, out);
+  const StatusCounts counts = CountTree(tree);
+  out << counts.categoriesText() << ", " << counts.subCategoriesText() << ", "
+      << counts.articlesText() << '\n';
+  return 0;
+}
+
+int CheckTree(const std::filesystem::path& file, std::ostream& err) {
+  TreeList tree;
+  TreeReadResult result;
+  return loadOrReport(tree, result, file, err) ? 0 : 1;
+}
+
+int ImportList(const std::filesystem::path& baseDir, std::ostream& out, std::ostream& err) {
+  MainState state;
+  state.baseDir = baseDir;
+  ConsoleUi ui(err);
+  const MenuListImport result = ImportMenuList(state, ui);
+  if (!result.imported) {
+    err << "quillora-cli: " << (baseDir / "menu.list").string() << ": список не найден\n";
+    return 1;
+  }
+  if (state.listImportProblems) {
+    err << "quillora-cli: список импортирован с пропусками, дерево не сохранено\n";
+    return 1;
+  }
+  try {
+    SaveTreeFile(state.tree, state.treePath());
+  } catch (const files::FileWriteError& error) {
+    err << "quillora-cli: " << error.what() << '\n';
+    return 1;
+  }
+  UpdateStatusCounts(state);
+  out << state.status.categoriesText() << ", " << state.status.subCategoriesText() << ", "
+      << state.status.articlesText() << '\n';
+  return 0;
+}
+
+} // namespace ql::cli

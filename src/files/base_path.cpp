@@ -1,0 +1,70 @@
+#include "files/base_path.h"
+
+#include "text/cp1251.h"
+#include "text/title_key.h"
+
+#include <string>
+
+namespace ql::files {
+namespace {
+
+// Letter-case key of a name on disk; names that Windows-1251 cannot hold
+// only match exactly.
+std::string caseKey(const std::string& utf8Name) {
+  const auto bytes = text::fromUtf8(utf8Name);
+  return bytes ? text::lowerCase(*bytes) : "\x01" + utf8Name;
+}
+
+std::filesystem::path matchComponent(const std::filesystem::path& folder,
+                                     const std::string& component) {
+  std::error_code error;
+  const std::filesystem::path exact = folder / component;
+  if (std::filesystem::exists(exact, error))
+    return exact;
+  const std::string wanted = caseKey(component);
+  std::filesystem::path match;
+  int matches = 0;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (caseKey(it->path().filename().string()) == wanted) {
+      match = it->path();
+      ++matches;
+    }
+  }
+  return matches == 1 ? match : exact;
+}
+
+} // namespace
+
+std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
+                                    std::string_view storedName) {
+  std::string name = text::toUtf8(storedName);
+  for (char& c : name)
+    if (c == '\\')
+      c = '/';
+  std::error_code error;
+  const std::filesystem::path exact = baseDir / name;
+  if (std::filesystem::exists(exact, error))
+    return exact;
+  std::filesystem::path current = baseDir;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos)
+      end = name.size();
+    const std::string component = name.substr(start, end - start);
+    if (!component.empty())
+      current = matchComponent(current, component);
+    start = end + 1;
+  }
+  return current;
+}
+
+bool fileExistsInBase(const std::filesystem::path& baseDir, std::string_view storedName) {
+  if (storedName.empty())
+    return false;
+  std::error_code error;
+  return std::filesystem::is_regular_file(resolveInBase(baseDir, storedName), error);
+}
+
+} // namespace ql::files

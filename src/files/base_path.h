@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace ql::files {
+
+// The path on disk of a file name stored in the archive (Windows-1251,
+// possibly with back slashes and another letter case, as written on
+// Windows). When the exact name does not exist, a unique entry that differs
+// only in letter case is taken, folder by folder.
+std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
+                                    std::string_view storedName);
+
+// True when the stored name resolves to an existing regular file.
+bool fileExistsInBase(const std::filesystem::path& baseDir, std::string_view storedName);
+
+} // namespace ql::files

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ql {
+
+// Column indexes of both tree lists (tlMain and tlSearch share them).
+enum Column : int { ColTitle = 0, ColCount = 1, ColFileName = 2, ColState = 3, ColLook = 4 };
+inline constexpr int kColumnCount = 5;
+
+enum class SortDirection { None, Up, Down };
+
+// Where `TreeList::moveNode` puts a node relative to the destination.
+enum class MoveMode : int {
+  LastSibling = 0,
+  FirstSibling = 1,
+  LastChild = 2,
+  FirstChild = 3,
+  Before = 4,
+};
+
+class TreeList;
+
+// One node: up to five Windows-1251 texts, children and view state.
+class TreeNode {
+public:
+  TreeNode(const TreeNode&) = delete;
+  TreeNode& operator=(const TreeNode&) = delete;
+
+  // Empty for a value that was never set.
+  const std::string& value(int column) const;
+  // Pads the value list with empty values up to `column`; does not re-sort.
+  void setValue(int column, std::string text);
+  int valueCount() const { return static_cast<int>(values_.size()); }
+  const std::vector<std::string>& values() const { return values_; }
+  // Replaces all stored values (used by the file reader).
+  void setValues(std::vector<std::string> values);
+
+  TreeNode* parent() const { return parent_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  TreeNode* child(int index) const;
+  int level() const;
+  int index() const;
+  TreeList& owner() const { return *owner_; }
+
+  bool expanded() const { return expanded_; }
+  void setExpanded(bool expanded);
+
+  std::int32_t imageIndex = -1;
+  std::int32_t selectedIndex = -1;
+  std::int32_t stateIndex = -1;
+  std::int32_t data = 0;
+
+  bool isSelected() const { return selected_; }
+
+private:
+  friend class TreeList;
+  explicit TreeNode(TreeList* owner, TreeNode* parent) : owner_(owner), parent_(parent) {}
+
+  TreeList* owner_;
+  TreeNode* parent_;
+  std::vector<std::string> values_;
+  std::vector<std::unique_ptr<TreeNode>> children_;
+  bool expanded_ = false;
+  bool selected_ = false;
+};
+
+// Told about changes so that a view can mirror the tree. Inside a
+// begin/end-update bracket nothing is reported but one reset at the end.
+class TreeListener {
+public:
+  virtual ~TreeListener() = default;
+  virtual void aboutToReset() {}
+  virtual void reset() {}
+  virtual void aboutToInsert(TreeNode* /*parent*/, int /*row*/) {}
+  virtual void inserted() {}
+  virtual void aboutToRemove(TreeNode* /*node*/) {}
+  virtual void removed() {}
+  virtual void valueChanged(TreeNode* /*node*/) {}
+  virtual void expansionChanged(TreeNode* /*node*/) {}
+  virtual void selectionChanged() {}
+};
+
+// A tree list: the catalogue of tlMain or the flat result list of tlSearch.
+class TreeList {
+public:
+  TreeList();
+  ~TreeList();
+  TreeList(const TreeList&) = delete;
+  TreeList& operator=(const TreeList&) = delete;
+
+  int topCount() const { return static_cast<int>(top_.size()); }
+  TreeNode* top(int index) const;
+  TreeNode* appendTop();
+  TreeNode* appendChild(TreeNode* parent);
+  // The sibling list that holds `node`'s children (top level for nullptr).
+  int childCountOf(const TreeNode* parent) const;
+  TreeNode* childOf(const TreeNode* parent, int index) const;
+
+  void deleteNode(TreeNode* node);
+  void clear();
+  bool empty() const { return top_.empty(); }
+
+  // False when refused: the destination is the node itself (modes 2-4) or
+  // lies inside the moved node.
+  bool moveNode(TreeNode* node, TreeNode* destination, MoveMode mode);
+
+  void fullExpand();
+  void fullCollapse();
+  void expand(TreeNode* node, bool recursive);
+  void collapse(TreeNode* node, bool recursive);
+
+  // Multi-selection; enumeration order is the order of selecting.
+  int selectedCount() const { return static_cast<int>(selection_.size()); }
+  TreeNode* selected(int index) const;
+  void clearSelection();
+  void select(TreeNode* node, bool selected = true);
+
+  TreeNode* focused() const { return focused_; }
+  void setFocused(TreeNode* node);
+  TreeNode* hot() const { return hot_; }
+  void setHot(TreeNode* node);
+
+  void beginUpdate();
+  void endUpdate();
+  bool updating() const { return updateDepth_ > 0; }
+
+  // Column captions and sort directions; the comparison looks at both.
+  const std::string& caption(int column) const { return captions_[column]; }
+  void setCaption(int column, std::string caption) { captions_[column] = std::move(caption); }
+  SortDirection sortDirection(int column) const { return sort_[column]; }
+  void setSortDirection(int column, SortDirection direction) { sort_[column] = direction; }
+
+  void setListener(TreeListener* listener) { listener_ = listener; }
+
+  // A flat list (tlSearch) holds article copies at the top level.
+  bool flat() const { return flat_; }
+  void setFlat(bool flat) { flat_ = flat; }
+
+  // Moves every node of `other` into this list, leaving `other` empty.
+  void takeNodesFrom(TreeList& other);
+
+  // Visits every node depth-first in display order.
+  template <typename Fn> void forEachNode(Fn&& fn) const {
+    for (const auto& node : top_)
+      visit(node.get(), fn);
+  }
+
+  // Re-orders one sibling list with a strict-weak-order "less" predicate.
+  template <typename Less> void sortSiblings(TreeNode* parent, Less&& less);
+
+private:
+  friend class TreeNode;
+
+  template <typename Fn> static void visit(TreeNode* node, Fn& fn) {
+    fn(node);
+    for (const auto& child : node->children_)
+      visit(child.get(), fn);
+  }
+
+  std::vector<std::unique_ptr<TreeNode>>& siblingsOf(TreeNode* parent);
+  void forgetViewState(TreeNode* node);
+  void notifyReset();
+  template <typename Fn> void notify(Fn&& fn) {
+    if (listener_ != nullptr && updateDepth_ == 0)
+      fn(*listener_);
+  }
+
+  std::vector<std::unique_ptr<TreeNode>> top_;
+  std::vector<TreeNode*> selection_;
+  TreeNode* focused_ = nullptr;
+  TreeNode* hot_ = nullptr;
+  int updateDepth_ = 0;
+  std::array<std::string, kColumnCount> captions_;
+  std::array<SortDirection, kColumnCount> sort_{};
+  TreeListener* listener_ = nullptr;
+  bool flat_ = false;
+};
+
+// The flat result list of tlSearch uses the same structure with top-level
+// nodes only.
+using ResultList = TreeList;
+
+template <typename Less> void TreeList::sortSiblings(TreeNode* parent, Less&& less) {
+  auto& list = siblingsOf(parent);
+  std::stable_sort(list.begin(), list.end(),
+                   [&](const auto& a, const auto& b) { return less(*a, *b); });
+}
+
+} // namespace ql

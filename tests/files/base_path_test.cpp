@@ -1,0 +1,49 @@
+#include "files/base_path.h"
+#include "support/temp_dir.h"
+#include "text/cp1251.h"
+
+#include <gtest/gtest.h>
+
+namespace ql::files {
+namespace {
+
+using test::TempDir;
+
+TEST(BasePath, MapsWindowsNamesToFilesOnDisk) {
+  TempDir dir;
+  dir.write("Articles/Delphi/first.html", "1");
+  dir.write("статьи/Сеть.html", "2");
+  dir.write("twins/a.html", "3");
+  dir.write("twins/A.html", "4");
+  struct Case {
+    const char* stored; // UTF-8, converted to the archive's code page
+    bool exists;
+    const char* resolved;
+  };
+  const Case cases[] = {
+      {"Articles/Delphi/first.html", true, "Articles/Delphi/first.html"},
+      {"Articles\\Delphi\\first.html", true, "Articles/Delphi/first.html"},
+      {"ARTICLES\\delphi\\FIRST.HTML", true, "Articles/Delphi/first.html"},
+      {"СТАТЬИ\\сеть.html", true, "статьи/Сеть.html"},
+      {"twins\\a.html", true, "twins/a.html"},
+      {"twins\\A.HTML", false, "twins/A.HTML"}, // two candidates: no guess
+      {"Articles\\none.html", false, "Articles/none.html"},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string stored = text::win(c.stored);
+    EXPECT_EQ(fileExistsInBase(dir.path(), stored), c.exists) << c.stored;
+    if (*c.resolved != '\0') {
+      EXPECT_EQ(resolveInBase(dir.path(), stored), dir / c.resolved) << c.stored;
+    }
+  }
+}
+
+TEST(BasePath, FolderIsNotAnArticleFile) {
+  TempDir dir;
+  dir.write("sub/x.html", "1");
+  EXPECT_FALSE(fileExistsInBase(dir.path(), "sub"));
+}
+
+} // namespace
+} // namespace ql::files
