@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui.h"
+#include "safety/tree_history.h"
 #include "tree/menu_list.h"
 #include "tree/tree_list.h"
 #include "tree/tree_ops.h"
@@ -21,10 +22,14 @@ struct MainState {
   bool importedFromList = false;
   bool listImportProblems = false;
   bool firstRunLayout = false;
+  // False when the program runs from read-only or removable media: then
+  // nothing is written.
+  bool startedFromHardDisk = true;
 
   TreeList tree;    // tlMain
   ResultList found; // tlSearch
   StatusCounts status;
+  TreeHistory treeHistory;
 
   std::filesystem::path treePath() const { return baseDir / treeFileName; }
 };
