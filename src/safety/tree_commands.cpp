@@ -1,0 +1,122 @@
+#include "safety/tree_commands.h"
+
+#include "app/main_state.h"
+#include "platform/file_dialogs.h"
+#include "safety/folder_tree.h"
+#include "safety/snapshots.h"
+#include "safety/tree_history.h"
+#include "tree/tree_file.h"
+#include "tree/tree_select.h"
+
+namespace ql {
+namespace {
+
+FileDialogRequest treeFileRequest(const MainState& state) {
+  FileDialogRequest request;
+  request.defaultExtension = "tree";
+  request.filter = "Резервные копии дерева (*.tree)|*.tree|Все файлы (*.*)|*.*";
+  std::error_code error;
+  if (std::filesystem::is_directory(state.baseDir, error))
+    request.initialFolder = state.baseDir;
+  return request;
+}
+
+std::filesystem::path canonicalFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  auto canonical = std::filesystem::weakly_canonical(folder, error);
+  if (error)
+    canonical = folder.lexically_normal();
+  // "base/" and "base" name the same folder.
+  return canonical.has_filename() ? canonical : canonical.parent_path();
+}
+
+} // namespace
+
+void LoadTreeWithFallback(MainState& state, Ui& ui, const std::filesystem::path& file) {
+  if (!state.startedFromHardDisk)
+    return;
+  const auto autosave = state.baseDir / kTreeAuto;
+  SaveTreeFile(state.tree, autosave);
+  if (!LoadTreeFile(state.tree, file).ok) {
+    std::error_code error;
+    if (std::filesystem::exists(autosave, error)) {
+      ui.message(MessageKind::Error,
+                 "Файл, в котором находится список статей, повреждён!\n\r"
+                 "Сейчас будет восстановлена прежняя структура дерева...",
+                 MessageButtons::Ok, 45);
+      LoadTreeFile(state.tree, autosave);
+    } else {
+      ui.message(MessageKind::Error, "Файл, в котором находится список статей, повреждён!",
+                 MessageButtons::Ok, 46);
+    }
+  }
+  UpdateStatusCounts(state);
+}
+
+void TreeLoad(MainState& state, Ui& ui, FileDialogs& dialogs) {
+  FileDialogRequest request = treeFileRequest(state);
+  request.mustExist = true;
+  const auto file = dialogs.openFile(request);
+  if (!file)
+    return;
+  const std::string detail = SelectionDetail(state);
+  LoadTreeWithFallback(state, ui, *file);
+  RecordTreeStep(state, step::kLoadTree, detail);
+}
+
+void TreeSave(MainState& state, Ui& ui, FileDialogs& dialogs) {
+  if (!state.startedFromHardDisk)
+    return;
+  FileDialogRequest request = treeFileRequest(state);
+  request.confirmOverwrite = true;
+  const auto file = dialogs.saveFile(request);
+  if (!file)
+    return;
+  if (canonicalFolder(file->parent_path()) != canonicalFolder(state.baseDir)) {
+    ui.message(MessageKind::Warning,
+               formatMessage("Все резервные копии должны располагаться в каталоге\n\r\"%s\"",
+                             canonicalFolder(state.baseDir).string()),
+               MessageButtons::Ok, 39);
+    return;
+  }
+  SaveTreeFile(state.tree, *file);
+}
+
+void TreeClear(MainState& state, Ui& ui) {
+  if (state.tree.empty() ||
+      ui.message(MessageKind::Confirmation,
+                 "В Н И М А Н И Е\n\rВы действительно хотите полностью очистить дерево?",
+                 MessageButtons::OkCancel, 48) != MessageResult::Ok)
+    return;
+  const std::string detail = SelectionDetail(state);
+  ClearTreeList(state.tree);
+  UpdateStatusCounts(state);
+  RecordTreeStep(state, step::kClearTree, detail);
+
+  const auto notes = state.baseDir / "notes";
+  std::error_code error;
+  if (!std::filesystem::exists(notes, error))
+    return;
+  if (ui.message(MessageKind::Confirmation,
+                 "Удалить все сделанные к статьям примечания БЕЗ ВОЗМОЖНОСТИ ВОССТАНОВЛЕНИЯ?",
+                 MessageButtons::OkCancel, 49) != MessageResult::Ok)
+    return;
+  if (!DeleteFolderTree(notes, ui))
+    ui.message(MessageKind::Error,
+               formatMessage("Не получилось удалить каталог\n\r\"%s\"!", notes.string()),
+               MessageButtons::Ok, 50);
+}
+
+bool TreeLoadEnabled(const MainState&, bool treePanelShown) {
+  return treePanelShown;
+}
+
+bool TreeSaveEnabled(const MainState& state, bool treePanelShown) {
+  return !state.tree.empty() && treePanelShown;
+}
+
+bool TreeClearEnabled(const MainState& state, bool treePanelShown) {
+  return !state.tree.empty() && treePanelShown;
+}
+
+} // namespace ql
