@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/main_state.h"
+#include "app/window_ports.h"
+#include "platform/system_info.h"
+#include "platform/ui.h"
+
+#include <optional>
+#include <string>
+
+namespace ql {
+
+// What the start-up, first show and close sequences talk to.
+struct LifePorts {
+  Ui& ui;
+  const SystemInfo& system;
+  ToolbarLayout& toolbars;
+  WindowPlacement& placement;
+};
+
+// Files of the archive folder that the life cycle keeps.
+inline constexpr const char* kCrashMarker = "tmp.tmp";
+inline constexpr const char* kInterfaceIni = "interface.ini";
+inline constexpr const char* kInterfaceBak = "interface.bak";
+inline constexpr const char* kFormIni = "form.ini";
+inline constexpr const char* kMenuList = "menu.list";
+inline constexpr const char* kHistoryFolder = "temp";
+inline constexpr const char* kNotesFolder = "notes";
+
+// False when the archive lies on read-only or removable media; evaluated on
+// every use, as the media may change while the program runs.
+bool StartedFromHardDisk(const MainState& state, const SystemInfo& system);
+
+// The tree file named on the command line, when the parameter looks like
+// one: its file name without the folder, as the tree is always looked for
+// in BaseDir.
+std::optional<std::string> TreeFileParameter(const std::string& parameter);
+
+// The start-up load of an existing BaseDir + TreeFileName. A damaged file
+// leaves an empty tree and an error message. Returns true when loaded.
+bool StartupLoadTree(MainState& state, Ui& ui);
+
+// Main window creation: folders, CrashMarker, the command-line tree file,
+// the tree, counters, toolbar layout, window placement, free space.
+// `parameter` is the first command-line parameter, if any.
+void RunStartupSequence(MainState& state, LifePorts& ports,
+                        const std::optional<std::string>& parameter);
+
+// The first show; returns true when the window must close at once (the
+// import run).
+bool RunFirstShow(MainState& state, LifePorts& ports);
+
+struct CloseResult {
+  bool closed = false;    // false: a write failed, the window stays open
+  bool treeSaved = false; // tree.info was written
+};
+CloseResult RunCloseSequence(MainState& state, LifePorts& ports);
+
+// After the window is gone: an import run whose tree was saved starts the
+// program again so that it loads tree.info.
+bool RestartAfterImport(const MainState& state, const CloseResult& close, SelfRestart& restart);
+
+// acRestoreToolbars: enabled while interface.bak exists.
+bool CanRestoreToolbars(const MainState& state);
+void RestoreToolbars(MainState& state, LifePorts& ports);
+
+// interface.ini and interface.bak: the layout bytes in a small ini.
+void SaveToolbarLayout(const ToolbarLayout& toolbars, const std::filesystem::path& path);
+bool LoadToolbarLayout(ToolbarLayout& toolbars, const std::filesystem::path& path);
+
+// Stored sort state of tlMain in form.ini.
+void StoreSortState(const MainState& state, IniFile& ini);
+void RestoreSortState(MainState& state, const IniFile& ini);
+
+} // namespace ql

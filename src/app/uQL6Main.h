@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/main_state.h"
+#include "app/startup.h"
+#include "app/tree_commands.h"
+#include "app/window_ports.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <optional>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
+class QWebEngineView;
+class TreeListView;
+
+// What the main window is started with.
+struct MainWindowSetup {
+  ql::Ui& ui;
+  const ql::SystemInfo& system;
+  std::filesystem::path baseDir;
+  std::optional<std::string> treeParameter; // the first command-line parameter
+};
+
+// The main window: the frame into which every command hangs.
+class TfmQL6Main : public QMainWindow, private ql::ToolbarLayout, private ql::WindowPlacement {
+public:
+  explicit TfmQL6Main(const MainWindowSetup& setup, QWidget* parent = nullptr);
+  ~TfmQL6Main() override;
+
+  ql::MainState& state() { return state_; }
+  const ql::CloseResult& closeResult() const { return closeResult_; }
+  QAction* action(const QString& name) const { return actions_.value(name); }
+  const QMap<QString, QAction*>& actions() const { return actions_; }
+  ql::BarStyle barStyle() const override { return style_; }
+  void setBarStyle(ql::BarStyle style) override;
+  // Shows the window as form.ini placed it.
+  void showPlaced();
+  // Runs every update handler now (the window does it when idle).
+  void updateActions();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  // uQL6Main.cpp: regions.
+  void buildLayout();
+  QWidget* buildMenuPage();
+  QWidget* buildSearchPage();
+  QWidget* buildMainPane();
+  void buildStatusBar();
+  void setLeftWidth(int width);
+  void refreshCounts();
+  void alignProgressWithTree();
+
+  // uQL6MainActions.cpp: the command map.
+  void buildActions();
+  void buildMenus();
+  void buildToolbars();
+  void connectHandlers();
+  QMenu* addMenu(QMenu* parent, const QString& caption, const QStringList& items);
+  void addItems(QWidget* target, const QStringList& items);
+  void scheduleUpdate();
+  void applyStyle();
+
+  // uQL6MainLife.cpp: the life cycle and the ports the core talks to.
+  void firstShow();
+  ql::LifePorts ports();
+  std::string saveLayout() const override;
+  bool restoreLayout(const std::string& bytes) override;
+  void storeTo(ql::IniFile& ini) const override;
+  void restoreFrom(const ql::IniFile& ini) override;
+  ql::LeftPanel leftPanel() const;
+  void applyLeftPanel(const ql::LeftPanel& panel);
+
+  ql::MainState state_;
+  ql::Ui& ui_;
+  const ql::SystemInfo& system_;
+  ql::CloseResult closeResult_;
+  ql::BarStyle style_ = ql::BarStyle::Standard;
+  bool shown_ = false;
+  bool closing_ = false;
+  bool updatePending_ = false;
+  bool placedMaximized_ = false;
+  int notePanelHeight_ = 100;
+  QMap<QString, QAction*> actions_;
+  QActionGroup* interfaceGroup_ = nullptr;
+
+  QToolBar* tbNavigation = nullptr;
+  QToolBar* tbAddress = nullptr;
+  QComboBox* cbURLs = nullptr;
+  QSplitter* Splitter = nullptr;
+  QWidget* pnLeft = nullptr;
+  QStackedWidget* nbMain = nullptr;
+  QWidget* pgMenu = nullptr;
+  QWidget* pgSearch = nullptr;
+  QToolButton* sbGoToFounded = nullptr;
+  QToolButton* sbHideMenuPanel2 = nullptr;
+  QToolButton* sbBack = nullptr;
+  QToolButton* sbHideMenuPanel = nullptr;
+  TreeListView* tlMain = nullptr;
+  TreeListView* tlSearch = nullptr;
+  QLabel* pnFoundCount = nullptr;
+  QWidget* pnMain = nullptr;
+  QWebEngineView* WebBrowser = nullptr;
+  QSplitter* SplitterNote = nullptr;
+  QWidget* pnNote = nullptr;
+  QToolBar* dxDockNote = nullptr;
+  QPlainTextEdit* seNote = nullptr;
+  QWidget* pnAdmin = nullptr;
+  QLabel* pnCatsCount = nullptr;
+  QLabel* pnSubCatsCount = nullptr;
+  QLabel* pnArticlesCount = nullptr;
+  QProgressBar* pnProgress = nullptr;
+  QLabel* pnStatusLarge = nullptr;
+};
