@@ -47,6 +47,8 @@ TfmSplash::TfmSplash(const ql::SystemInfo& system, QWidget* parent)
       lbBeta1(new QLabel(QStringLiteral("Имена"))),
       lbBeta(new QLabel(QStringLiteral("<a href=\"#\">beta-тестеров</a>"))), lbWin(new QLabel),
       lbMem(new QLabel), btOK(new QPushButton(QStringLiteral("&OK"))), pnPhoto(new QLabel) {
+  // The picture lives in a static library's resources.
+  Q_INIT_RESOURCE(splash);
   setObjectName(QStringLiteral("fmSplash"));
   setFixedSize(375, 212);
 
