@@ -29,7 +29,9 @@ bool SingleInstance::claim() {
   // Nobody answered: a socket file left by a crashed run must not block us.
   QLocalServer::removeServer(name_);
   server_.setSocketOptions(QLocalServer::UserAccessOption);
-  return server_.listen(name_);
+  // A socket that cannot be opened must not keep the program from running.
+  server_.listen(name_);
+  return true;
 }
 
 } // namespace ql
