@@ -34,6 +34,19 @@ std::filesystem::path matchComponent(const std::filesystem::path& folder,
   return matches == 1 ? match : exact;
 }
 
+bool climbsOut(const std::string& name) {
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos)
+      end = name.size();
+    if (name.compare(start, end - start, "..") == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 } // namespace
 
 std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
@@ -42,6 +55,11 @@ std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
   for (char& c : name)
     if (c == '\\')
       c = '/';
+  // Stored names come from lists and pages of outside origin: a leading
+  // slash stays inside the archive, and no name climbs out of it.
+  name.erase(0, name.find_first_not_of('/'));
+  if (climbsOut(name))
+    return {};
   std::error_code error;
   const std::filesystem::path exact = baseDir / name;
   if (std::filesystem::exists(exact, error))

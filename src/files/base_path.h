@@ -8,7 +8,9 @@ namespace ql::files {
 // The path on disk of a file name stored in the archive (Windows-1251,
 // possibly with back slashes and another letter case, as written on
 // Windows). When the exact name does not exist, a unique entry that differs
-// only in letter case is taken, folder by folder.
+// only in letter case is taken, folder by folder. A leading slash counts
+// from the archive folder; a name with a ".." part gives an empty path, as
+// such names come from outside and must not reach beyond the archive.
 std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
                                     std::string_view storedName);
 

@@ -97,7 +97,11 @@ TreeReadResult readEntries(TreeList& tree, ByteReader& in, TreeFormat format,
     const std::int32_t childCount = fields[4] < 0 ? 0 : fields[4];
     const std::int32_t valueCount = fields[5] < 0 ? 0 : fields[5];
 
-    std::vector<std::string> values;
+    TreeNode* node = parent == nullptr ? tree.appendTop() : tree.appendChild(parent);
+    node->imageIndex = fields[0];
+    node->selectedIndex = fields[1];
+    node->stateIndex = fields[2];
+    node->data = fields[3];
     for (std::int32_t v = 0; v < valueCount; ++v) {
       std::size_t length = 0;
       if (format == TreeFormat::Current) {
@@ -116,15 +120,8 @@ TreeReadResult readEntries(TreeList& tree, ByteReader& in, TreeFormat format,
       std::string text;
       if (!in.readText(length, text))
         return failure(format, truncated);
-      values.push_back(std::move(text));
+      node->setValue(v, std::move(text));
     }
-
-    TreeNode* node = parent == nullptr ? tree.appendTop() : tree.appendChild(parent);
-    node->imageIndex = fields[0];
-    node->selectedIndex = fields[1];
-    node->stateIndex = fields[2];
-    node->data = fields[3];
-    node->setValues(std::move(values));
     if (childCount > 0) {
       if (level >= kDeepestLevel)
         return failure(format, "узлы глубже уровня статей");
@@ -137,8 +134,10 @@ TreeReadResult readEntries(TreeList& tree, ByteReader& in, TreeFormat format,
 void putInt(std::string& out, std::int32_t value) {
   std::uint32_t raw = 0;
   std::memcpy(&raw, &value, 4);
-  for (int i = 0; i < 4; ++i)
-    out += static_cast<char>((raw >> (8 * i)) & 0xFF);
+  const char bytes[4] = {static_cast<char>(raw & 0xFF), static_cast<char>((raw >> 8) & 0xFF),
+                         static_cast<char>((raw >> 16) & 0xFF),
+                         static_cast<char>((raw >> 24) & 0xFF)};
+  out.append(bytes, 4);
 }
 
 void writeNode(const TreeList& tree, const TreeNode& node, std::string& out) {

@@ -10,22 +10,44 @@ const std::string kEmpty;
 } // namespace
 
 const std::string& TreeNode::value(int column) const {
-  if (column < 0 || column >= valueCount())
+  if (column < 0 || column >= valueCount_)
     return kEmpty;
-  return values_[column];
+  return manyValues_ ? (*manyValues_)[column] : fewValues_[column];
+}
+
+std::span<const std::string> TreeNode::values() const {
+  if (manyValues_)
+    return {manyValues_->data(), manyValues_->size()};
+  return {fewValues_.data(), static_cast<std::size_t>(valueCount_)};
 }
 
 void TreeNode::setValue(int column, std::string text) {
   if (column < 0)
     return;
-  if (column >= valueCount())
-    values_.resize(column + 1);
-  values_[column] = std::move(text);
+  if (!manyValues_ && column >= kColumnCount) {
+    manyValues_ = std::make_unique<std::vector<std::string>>(
+        std::make_move_iterator(fewValues_.begin()),
+        std::make_move_iterator(fewValues_.begin() + valueCount_));
+    fewValues_ = {};
+  }
+  valueCount_ = std::max(valueCount_, column + 1);
+  if (manyValues_) {
+    manyValues_->resize(static_cast<std::size_t>(valueCount_));
+    (*manyValues_)[column] = std::move(text);
+  } else {
+    fewValues_[column] = std::move(text);
+  }
   owner_->notify([&](TreeListener& l) { l.valueChanged(this); });
 }
 
 void TreeNode::setValues(std::vector<std::string> values) {
-  values_ = std::move(values);
+  valueCount_ = static_cast<int>(values.size());
+  fewValues_ = {};
+  manyValues_.reset();
+  if (values.size() > fewValues_.size())
+    manyValues_ = std::make_unique<std::vector<std::string>>(std::move(values));
+  else
+    std::move(values.begin(), values.end(), fewValues_.begin());
   owner_->notify([&](TreeListener& l) { l.valueChanged(this); });
 }
 

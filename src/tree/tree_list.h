@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,9 @@ public:
   const std::string& value(int column) const;
   // Pads the value list with empty values up to `column`; does not re-sort.
   void setValue(int column, std::string text);
-  int valueCount() const { return static_cast<int>(values_.size()); }
-  const std::vector<std::string>& values() const { return values_; }
-  // Replaces all stored values (used by the file reader).
+  int valueCount() const { return valueCount_; }
+  std::span<const std::string> values() const;
+  // Replaces all stored values.
   void setValues(std::vector<std::string> values);
 
   TreeNode* parent() const { return parent_; }
@@ -65,7 +66,11 @@ private:
 
   TreeList* owner_;
   TreeNode* parent_;
-  std::vector<std::string> values_;
+  // Trees are large and mostly five values or fewer: those live in the node
+  // itself, saving an allocation per node; files may hold more.
+  std::array<std::string, kColumnCount> fewValues_;
+  std::unique_ptr<std::vector<std::string>> manyValues_;
+  int valueCount_ = 0;
   std::vector<std::unique_ptr<TreeNode>> children_;
   bool expanded_ = false;
   bool selected_ = false;

@@ -39,6 +39,24 @@ TEST(BasePath, MapsWindowsNamesToFilesOnDisk) {
   }
 }
 
+TEST(BasePath, NamesStayInsideTheArchive) {
+  TempDir outer;
+  outer.write("secret.txt", "x");
+  outer.write("base/a.html", "a");
+  outer.write("etc/passwd", "x");
+  const auto base = outer / "base";
+  const char* escaping[] = {"..\\secret.txt", "../secret.txt", "sub/../../secret.txt", ".."};
+  for (const char* name : escaping) {
+    EXPECT_FALSE(fileExistsInBase(base, name)) << name;
+    EXPECT_TRUE(resolveInBase(base, name).empty()) << name;
+  }
+  EXPECT_TRUE(fileExistsInBase(base, "/a.html"));
+  EXPECT_TRUE(fileExistsInBase(base, "\\a.html"));
+  EXPECT_EQ(resolveInBase(base, "/etc/passwd"), base / "etc/passwd");
+  outer.write("base/..a.html", "dots in a name are fine");
+  EXPECT_TRUE(fileExistsInBase(base, "..a.html"));
+}
+
 TEST(BasePath, FolderIsNotAnArticleFile) {
   TempDir dir;
   dir.write("sub/x.html", "1");

@@ -162,6 +162,16 @@ TEST(TreeFile, RoundTripKeepsValuesOrderAndLongTitles) {
   EXPECT_EQ(SerializeTree(back), SerializeTree(tree));
 }
 
+TEST(TreeFile, NodesWithManyValuesRoundTrip) {
+  std::string bytes = le(-1) + le(1) + record(0, 0, 0, 7);
+  for (int v = 0; v < 7; ++v)
+    bytes += text4(std::string(static_cast<std::size_t>(v), 'x'));
+  TreeList tree;
+  ASSERT_TRUE(ReadTreeBytes(tree, bytes).ok);
+  EXPECT_EQ(tree.top(0)->valueCount(), 7);
+  EXPECT_EQ(SerializeTree(tree), bytes);
+}
+
 TEST(TreeFile, ImageIndexIsComputedAtWriting) {
   TreeList tree;
   SetupMainColumns(tree);

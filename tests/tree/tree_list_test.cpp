@@ -24,6 +24,23 @@ TEST(TreeNode, SettingAValuePadsTheList) {
   EXPECT_EQ(node->value(99), "");
 }
 
+TEST(TreeNode, MoreThanFiveValuesAreKept) {
+  TreeList tree;
+  TreeNode* node = tree.appendTop();
+  node->setValue(ColLook, "yes");
+  node->setValue(6, "extra");
+  ASSERT_EQ(node->valueCount(), 7);
+  EXPECT_EQ(node->value(ColLook), "yes");
+  EXPECT_EQ(node->value(5), "");
+  EXPECT_EQ(node->values()[6], "extra");
+  node->setValues({"a", "b"});
+  EXPECT_EQ(node->valueCount(), 2);
+  EXPECT_EQ(node->value(ColFileName), "");
+  node->setValues({"1", "2", "3", "4", "5", "6"});
+  EXPECT_EQ(node->values().size(), 6u);
+  EXPECT_EQ(node->value(5), "6");
+}
+
 TEST(TreeList, StructureAndOutOfRangeLookups) {
   TreeList tree;
   buildTree(tree, {{"A", {{"B", {{"C", "c.html"}}}}}});
