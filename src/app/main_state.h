@@ -25,6 +25,8 @@ struct MainState {
   // False when the program runs from read-only or removable media: then
   // nothing is written.
   bool startedFromHardDisk = true;
+  // The recovery was cancelled: the program ends without its close sequence.
+  bool endProgram = false;
 
   TreeList tree;    // tlMain
   ResultList found; // tlSearch

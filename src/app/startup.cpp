@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
 #include "files/atomic_file.h"
+#include "safety/folder_tree.h"
+#include "safety/snapshots.h"
+#include "safety/tree_history.h"
 #include "tree/tree_file.h"
 
 #include <algorithm>
@@ -123,17 +126,20 @@ std::optional<std::string> TreeFileParameter(const std::string& parameter) {
   return std::nullopt;
 }
 
-bool StartupLoadTree(MainState& state, Ui& ui) {
-  const TreeReadResult result = LoadTreeFile(state.tree, state.treePath());
-  if (!result.ok) {
-    state.tree.clear();
-    reportError(ui, "Не удалось загрузить дерево статей из файла\n\r\"" +
-                        state.treePath().string() + "\":\n\r" + result.error +
-                        "\n\r\n\rПрограмма продолжит работу с пустым деревом.");
+bool StartupLoadTree(MainState& state, LifePorts& ports) {
+  if (!StartupLoad(state, ports.ui)) {
+    if (RecoverTree(state, ports.ui, ports.restoreDialog) == RestoreOutcome::EndProgram)
+      state.endProgram = true;
     return false;
   }
-  RecountTree(state.tree);
-  state.treeFileName = "tree.info";
+  try {
+    RecordTreeStep(state, "", "");
+    RecountTree(state.tree);
+    state.treeFileName = "tree.info";
+    TakeStartupSnapshots(state, ports.clock.today());
+  } catch (const std::exception& error) {
+    reportError(ports.ui, error.what());
+  }
   return true;
 }
 
@@ -141,6 +147,7 @@ void RunStartupSequence(MainState& state, LifePorts& ports,
                         const std::optional<std::string>& parameter) {
   state.treeFileName = "tree.info";
   const bool hardDisk = StartedFromHardDisk(state, ports.system);
+  state.startedFromHardDisk = hardDisk;
   try {
     if (hardDisk) {
       createFolder(state.baseDir);
@@ -171,7 +178,7 @@ void RunStartupSequence(MainState& state, LifePorts& ports,
   }
 
   if (fileExists(state.treePath())) {
-    StartupLoadTree(state, ports.ui);
+    StartupLoadTree(state, ports);
   } else if (fileExists(state.baseDir / kMenuList)) {
     ImportMenuList(state, ports.ui);
   } else {
@@ -233,7 +240,8 @@ CloseResult RunCloseSequence(MainState& state, LifePorts& ports) {
     form.save(state.baseDir / kFormIni);
     std::error_code error;
     fs::remove(state.baseDir / kCrashMarker, error);
-    fs::remove_all(state.baseDir / kHistoryFolder, error);
+    if (fileExists(state.baseDir / kHistoryFolder))
+      DeleteFolderTree(state.baseDir / kHistoryFolder, ports.ui);
   } catch (const std::exception& error) {
     reportError(ports.ui, error.what());
     return result;

@@ -2,8 +2,10 @@
 
 #include "app/main_state.h"
 #include "app/window_ports.h"
+#include "platform/clock.h"
 #include "platform/system_info.h"
 #include "platform/ui.h"
+#include "safety/recovery.h"
 
 #include <optional>
 #include <string>
@@ -16,6 +18,8 @@ struct LifePorts {
   const SystemInfo& system;
   ToolbarLayout& toolbars;
   WindowPlacement& placement;
+  Clock& clock;
+  RestoreTreeDialog& restoreDialog;
 };
 
 // Files of the archive folder that the life cycle keeps.
@@ -36,9 +40,10 @@ bool StartedFromHardDisk(const MainState& state, const SystemInfo& system);
 // in BaseDir.
 std::optional<std::string> TreeFileParameter(const std::string& parameter);
 
-// The start-up load of an existing BaseDir + TreeFileName. A damaged file
-// leaves an empty tree and an error message. Returns true when loaded.
-bool StartupLoadTree(MainState& state, Ui& ui);
+// The start-up load of an existing BaseDir + TreeFileName, preferring
+// tree.auto after a crash; then the first history entry and the start-up
+// snapshots. A damaged tree leads to the recovery. True when loaded.
+bool StartupLoadTree(MainState& state, LifePorts& ports);
 
 // Main window creation: folders, CrashMarker, the command-line tree file,
 // the tree, counters, toolbar layout, window placement, free space.

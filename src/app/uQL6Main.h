@@ -4,6 +4,9 @@
 #include "app/startup.h"
 #include "app/tree_commands.h"
 #include "app/window_ports.h"
+#include "platform/clock.h"
+#include "platform/qt_file_dialogs.h"
+#include "safety/uRestoreTree.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -76,6 +79,15 @@ private:
   void scheduleUpdate();
   void applyStyle();
 
+  // uQL6MainSafety.cpp: tree load, save, clear, undo and redo.
+  void buildTreeHistoryMenus(QMenu* edit);
+  void connectSafetyHandlers();
+  void updateSafetyActions(bool treePanelShown);
+  // Runs a tree command; a file that cannot be written abandons it with the
+  // error shown, and the view follows the tree either way.
+  template <typename Command> void runTreeCommand(Command&& command);
+  void fillTreeHistoryMenu(QMenu* menu, bool back);
+
   // uQL6MainLife.cpp: the life cycle and the ports the core talks to.
   void firstShow();
   ql::LifePorts ports();
@@ -89,6 +101,9 @@ private:
   ql::MainState state_;
   ql::Ui& ui_;
   const ql::SystemInfo& system_;
+  ql::SystemClock clock_;
+  ql::QtRestoreTreeDialog restoreDialog_{this};
+  ql::QtFileDialogs fileDialogs_{this};
   ql::CloseResult closeResult_;
   ql::BarStyle style_ = ql::BarStyle::Standard;
   bool shown_ = false;

@@ -108,7 +108,9 @@ constexpr ActionSpec kActions[] = {
 const QStringList kWorking = {"acAppExit",       "acInterfaceStandard", "acInterfaceEx",
                               "acInterfaceFlat", "acRestoreToolbars",   "acTreeList",
                               "acExpand",        "acCollapse",          "acSortName",
-                              "acSortCount",     "acSortOrder"};
+                              "acSortCount",     "acSortOrder",         "acTreeLoad",
+                              "acTreeSave",      "acTreeClear",         "acTreeUndo",
+                              "acTreeRedo"};
 
 QIcon commandIcon(const QString& name, QStyle* style) {
   static const QMap<QString, QStyle::StandardPixmap> icons = {
@@ -220,6 +222,7 @@ void TfmQL6Main::buildMenus() {
   QMenu* edit = addMenu(nullptr, QStringLiteral("&Правка"),
                         {"acTreeUndo", "acTreeRedo", "|", "acAddCategory", "acAddArticle", "acMove",
                          "acDelArticleOrCat", "|"});
+  buildTreeHistoryMenus(edit);
   auto* caption = new QWidgetAction(edit);
   caption->setObjectName(QStringLiteral("edCaption"));
   auto* captionBox = new QLineEdit;
@@ -334,6 +337,7 @@ void TfmQL6Main::connectHandlers() {
   connect(action("acSortName"), &QAction::triggered, this, [this] { ql::SortByName(state_); });
   connect(action("acSortCount"), &QAction::triggered, this, [this] { ql::SortByCount(state_); });
   connect(action("acSortOrder"), &QAction::triggered, this, [this] { ql::FlipSortOrder(state_); });
+  connectSafetyHandlers();
 }
 
 void TfmQL6Main::updateActions() {
@@ -345,6 +349,7 @@ void TfmQL6Main::updateActions() {
   action("acCollapse")->setEnabled(ql::ExpandCollapseEnabled(state_));
   for (const char* name : {"acSortName", "acSortCount", "acSortOrder"})
     action(name)->setEnabled(ql::SortEnabled(state_, panel));
+  updateSafetyActions(ql::TreePanelShown(panel));
 }
 
 void TfmQL6Main::scheduleUpdate() {

@@ -54,6 +54,12 @@ TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
   refreshCounts();
   tlMain->pullViewState();
   scheduleUpdate();
+  if (state_.endProgram) {
+    // The recovery was cancelled: end once the message loop runs, saving
+    // nothing, so the next start finds the crash marker again.
+    closing_ = true;
+    QTimer::singleShot(0, qApp, &QApplication::quit);
+  }
 }
 
 TfmQL6Main::~TfmQL6Main() {
@@ -61,7 +67,7 @@ TfmQL6Main::~TfmQL6Main() {
 }
 
 ql::LifePorts TfmQL6Main::ports() {
-  return {ui_, system_, *this, *this};
+  return {ui_, system_, *this, *this, clock_, restoreDialog_};
 }
 
 void TfmQL6Main::showPlaced() {

@@ -2,8 +2,11 @@
 
 #include "app/startup.h"
 #include "app/window_ports.h"
+#include "platform/clock.h"
 #include "platform/system_info.h"
+#include "safety/recovery.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,25 @@ class FakeRestart : public SelfRestart {
 public:
   std::vector<std::filesystem::path> starts;
   void restart(const std::filesystem::path& baseDir) override { starts.push_back(baseDir); }
+};
+
+class FixedClock : public Clock {
+public:
+  Date date{2004, 3, 15};
+  Date today() const override { return date; }
+  void sleepMs(int) override {}
+};
+
+// Plays the user's clicks in the recovery dialog.
+class ScriptedRestoreDialog : public RestoreTreeDialog {
+public:
+  std::function<void(RestoreTreeSession&)> script;
+  int shown = 0;
+  void run(RestoreTreeSession& session) override {
+    ++shown;
+    if (script)
+      script(session);
+  }
 };
 
 } // namespace ql::test

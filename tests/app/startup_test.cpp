@@ -48,7 +48,9 @@ protected:
   test::FakeSystem system;
   test::FakeToolbars toolbars;
   test::FakePlacement placement;
-  LifePorts ports{ui, system, toolbars, placement};
+  test::FixedClock clock;
+  test::ScriptedRestoreDialog restoreDialog;
+  LifePorts ports{ui, system, toolbars, placement, clock, restoreDialog};
 };
 
 TEST_F(StartupTest, ImportRunSavesTheTreeAndRestartsIntoANormalRun) {
@@ -129,13 +131,58 @@ TEST_F(StartupTest, NoTreeAndNoListTellsWhereTheFileBelongs) {
   EXPECT_EQ(state.status.categoriesText(), "Категорий: 0");
 }
 
-TEST_F(StartupTest, DamagedTreeGivesAnEmptyTreeAndAnError) {
+TEST_F(StartupTest, DamagedTreeWithoutCopiesGivesAnEmptyTreeAndMessage27) {
   dir.write("base/tree.info", "not a tree");
   start();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
-  EXPECT_NE(ui.messages[0].text.find("tree.info"), std::string::npos);
+  EXPECT_EQ(ui.messages[0].helpTopic, 27);
+  EXPECT_EQ(restoreDialog.shown, 0);
   EXPECT_TRUE(state.tree.empty());
+  EXPECT_FALSE(state.endProgram);
+}
+
+TEST_F(StartupTest, LoadedTreeGetsFirstHistoryEntryAndSnapshots) {
+  writeTree("tree.info", {{"Б", {{"П", {}}}}, {"А", {}}});
+  start();
+  EXPECT_EQ(state.treeHistory.entries, (std::vector<std::string>{"1^~"}));
+  EXPECT_TRUE(fs::exists(base("temp/1.tmp")));
+  EXPECT_TRUE(fs::exists(base("tree.first")));
+  EXPECT_TRUE(fs::exists(base("tree.last")));
+  EXPECT_TRUE(fs::exists(base("tree_20040315.day")));
+  EXPECT_EQ(test::titlesOf(state.tree, nullptr), (std::vector<std::string>{"А", "Б"}));
+  EXPECT_EQ(state.tree.top(1)->value(ColCount), "1");
+}
+
+TEST_F(StartupTest, AfterACrashTheAutosaveIsPreferred) {
+  writeTree("tree.info", {{"Из info", {}}});
+  writeTree("tree.auto", {{"Из auto", {}}});
+  dir.write("base/tmp.tmp", "");
+  start();
+  EXPECT_EQ(test::titlesOf(state.tree, nullptr), (std::vector<std::string>{"Из auto"}));
+  EXPECT_EQ(topics(), (std::vector<int>{24}));
+}
+
+TEST_F(StartupTest, RecoveryRestoresACopyOrEndsTheProgram) {
+  dir.write("base/tree.info", "damaged");
+  writeTree("tree.last", {{"Последняя", {}}});
+  restoreDialog.script = [](RestoreTreeSession& session) {
+    ASSERT_EQ(session.candidates().size(), 1u);
+    EXPECT_TRUE(session.restore(0));
+    EXPECT_TRUE(session.ok());
+  };
+  start();
+  EXPECT_EQ(test::titlesOf(state.tree, nullptr), (std::vector<std::string>{"Последняя"}));
+  EXPECT_FALSE(state.endProgram);
+  EXPECT_TRUE(state.treeHistory.entries.empty()); // a restored tree gets no first entry
+  EXPECT_FALSE(fs::exists(base("tree.first")));   // and no start-up snapshots
+
+  MainState cancelled;
+  cancelled.baseDir = state.baseDir;
+  restoreDialog.script = [](RestoreTreeSession& session) { session.cancel(); };
+  RunStartupSequence(cancelled, ports, std::nullopt);
+  EXPECT_TRUE(cancelled.endProgram);
+  EXPECT_EQ(test::readBytes(base("tree.info")), "damaged");
 }
 
 struct ParameterCase {
@@ -162,7 +209,7 @@ TEST_F(StartupTest, CommandLineTreeFile) {
     run.baseDir = state.baseDir;
     ScriptedUi answers;
     answers.answers = {c.answer};
-    LifePorts lifePorts{answers, system, toolbars, placement};
+    LifePorts lifePorts{answers, system, toolbars, placement, clock, restoreDialog};
     RunStartupSequence(run, lifePorts, std::string(c.parameter));
     ASSERT_FALSE(answers.messages.empty());
     const auto& first = answers.messages[0];
@@ -227,6 +274,7 @@ TEST_F(StartupTest, FreeSpaceMessages) {
     SCOPED_TRACE(c.freeMB);
     ui.messages.clear();
     system.freeMB = c.freeMB;
+    fs::remove(base("tmp.tmp")); // each run closed in order
     MainState run;
     run.baseDir = state.baseDir;
     RunStartupSequence(run, ports, std::nullopt);
@@ -234,6 +282,7 @@ TEST_F(StartupTest, FreeSpaceMessages) {
   }
   ui.messages.clear();
   system.freeMB = 1;
+  fs::remove(base("tmp.tmp"));
   start();
   EXPECT_EQ(ui.messages.at(0).kind, MessageKind::Warning);
 }

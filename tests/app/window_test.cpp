@@ -125,6 +125,7 @@ private slots:
     Run confirmed(dir / "base", system, "x.tree", {ql::MessageResult::Ok});
     QCOMPARE(confirmed.ui.messages.at(0).helpTopic, 25);
     QCOMPARE(confirmed.topTitles(), QStringList{QStringLiteral("Копия")});
+    fs::remove(dir / "base" / "tmp.tmp"); // as if the first run had closed
     Run refused(dir / "base", system, "x.tree", {ql::MessageResult::Cancel});
     QCOMPARE(refused.topTitles(), QStringList{QStringLiteral("Основное")});
   }
