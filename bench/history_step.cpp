@@ -2,7 +2,7 @@
 // tree file with cp twice (a step writes the tree twice) and once (an undo
 // reads it once and writes it once).
 #include "app/main_state.h"
-#include "platform/ui.h"
+#include "platform/silent_ui.h"
 #include "safety/tree_history.h"
 #include "sample_tree.h"
 #include "scratch_dir.h"
@@ -15,20 +15,6 @@
 #include <vector>
 
 namespace {
-
-class SilentUi : public ql::Ui {
-public:
-  ql::MessageResult message(ql::MessageKind, const std::string&, ql::MessageButtons, int) override {
-    return ql::MessageResult::Ok;
-  }
-  void processEvents() override {}
-  void progressOpen(const std::string&) override {}
-  void progressText(const std::string&, const std::string&) override {}
-  void progressOuter(int, int) override {}
-  void progressInner(int, int) override {}
-  void progressClose() override {}
-  bool cancelRequested() override { return false; }
-};
 
 double copyWithCp(const std::filesystem::path& from, const std::filesystem::path& to) {
   const std::string command = "cp '" + from.string() + "' '" + to.string() + "'";
@@ -50,7 +36,7 @@ int main(int argc, char** argv) {
   ql::bench::BuildSampleTree(state.tree, shape);
   ql::SaveTreeFile(state.tree, state.treePath());
   ql::RecordTreeStep(state, "", "");
-  SilentUi ui;
+  ql::SilentUi ui;
 
   std::vector<double> steps, undos, cpOnce, cpTwice;
   for (int round = 0; round < rounds; ++round) {

@@ -3,7 +3,7 @@
 // match its structure.
 #include "files/base_path.h"
 #include "fuzz_check.h"
-#include "silent_ui.h"
+#include "platform/silent_ui.h"
 #include "tree/menu_list.h"
 #include "tree/tree_file.h"
 #include "tree/tree_ops.h"
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   ql::TreeList tree;
-  ql::fuzz::SilentUi ui;
+  ql::SilentUi ui;
   const ql::MenuListImport result = ql::ImportMenuList(tree, archive.base(), archive.list(), ui);
   require(result.imported, "an existing list is imported");
   require(result.problems ==

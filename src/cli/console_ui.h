@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/silent_ui.h"
 
 #include <iosfwd>
 
@@ -8,19 +8,12 @@ namespace ql {
 
 // The command line's side of a run: messages go to a stream and every
 // question is answered with OK.
-class ConsoleUi : public Ui {
+class ConsoleUi : public SilentUi {
 public:
   explicit ConsoleUi(std::ostream& out) : out_(out) {}
 
   MessageResult message(MessageKind kind, const std::string& text, MessageButtons buttons,
                         int helpTopic) override;
-  void processEvents() override {}
-  void progressOpen(const std::string&) override {}
-  void progressText(const std::string&, const std::string&) override {}
-  void progressOuter(int, int) override {}
-  void progressInner(int, int) override {}
-  void progressClose() override {}
-  bool cancelRequested() override { return false; }
 
 private:
   std::ostream& out_;

@@ -1,7 +1,7 @@
 #include "safety/crash_soak.h"
 
 #include "app/main_state.h"
-#include "platform/ui.h"
+#include "platform/silent_ui.h"
 #include "safety/snapshots.h"
 #include "safety/tree_history.h"
 #include "tree/tree_file.h"
@@ -17,20 +17,6 @@
 
 namespace ql::test {
 namespace {
-
-class SilentUi : public Ui {
-public:
-  MessageResult message(MessageKind, const std::string&, MessageButtons, int) override {
-    return MessageResult::Ok;
-  }
-  void processEvents() override {}
-  void progressOpen(const std::string&) override {}
-  void progressText(const std::string&, const std::string&) override {}
-  void progressOuter(int, int) override {}
-  void progressInner(int, int) override {}
-  void progressClose() override {}
-  bool cancelRequested() override { return false; }
-};
 
 std::uint64_t fingerprint(const TreeList& tree) {
   return std::hash<std::string>{}(SerializeTree(tree));

@@ -2,9 +2,10 @@
 
 #include "platform/ui.h"
 
-namespace ql::fuzz {
+namespace ql {
 
-// Answers OK to every question so that the listing paths run too.
+// Shows nothing and answers OK to every question: for runs without a
+// user, such as checks, benchmarks and fuzzing.
 class SilentUi : public Ui {
 public:
   MessageResult message(MessageKind, const std::string&, MessageButtons, int) override {
@@ -19,4 +20,4 @@ public:
   bool cancelRequested() override { return false; }
 };
 
-} // namespace ql::fuzz
+} // namespace ql
