@@ -33,6 +33,20 @@ QStringList topTitles(TfmQL6Main& window) {
   return titles;
 }
 
+// A recovery over an archive whose current tree is damaged and whose
+// other copy is tree.last.
+struct Recovery {
+  explicit Recovery(const char* damaged) {
+    dir.write(damaged, "damaged");
+    saveOutline(dir / "tree.last", {{"Сеть", {}}});
+    state.baseDir = dir.path();
+  }
+  ql::test::TempDir dir;
+  ql::MainState state;
+  ql::test::ScriptedUi ui;
+  ql::RestoreTreeSession session{state, ui, ql::RecoveryCandidates(dir.path())};
+};
+
 } // namespace
 
 class SafetyWindowTest : public QObject {
@@ -40,13 +54,8 @@ class SafetyWindowTest : public QObject {
 
 private slots:
   void restoreDialog() {
-    ql::test::TempDir dir;
-    dir.write("tree.first", "damaged");
-    saveOutline(dir / "tree.last", {{"Сеть", {}}});
-    ql::MainState state;
-    state.baseDir = dir.path();
-    ql::test::ScriptedUi ui;
-    ql::RestoreTreeSession session(state, ui, ql::RecoveryCandidates(dir.path()));
+    Recovery recovery("tree.first");
+    auto& [dir, state, ui, session] = recovery;
     ql::TfmRestoreTree dialog(session);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -73,17 +82,11 @@ private slots:
   }
 
   void cancelledRecoveryEndsWithoutSaving() {
-    ql::test::TempDir dir;
-    dir.write("tree.info", "damaged");
-    saveOutline(dir / "tree.last", {{"Сеть", {}}});
-    ql::MainState state;
-    state.baseDir = dir.path();
-    ql::test::ScriptedUi ui;
-    ql::RestoreTreeSession session(state, ui, ql::RecoveryCandidates(dir.path()));
-    ql::TfmRestoreTree dialog(session);
+    Recovery recovery("tree.info");
+    ql::TfmRestoreTree dialog(recovery.session);
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.btCancel->click(); });
     dialog.exec();
-    QCOMPARE(session.outcome(), ql::RestoreOutcome::EndProgram);
+    QCOMPARE(recovery.session.outcome(), ql::RestoreOutcome::EndProgram);
   }
 
   void clearUndoRedoInTheWindow() {
