@@ -36,12 +36,16 @@ QStringList topTitles(TfmQL6Main& window) {
 // A recovery over an archive whose current tree is damaged and whose
 // other copy is tree.last.
 struct Recovery {
-  explicit Recovery(const char* damaged) {
-    dir.write(damaged, "damaged");
-    saveOutline(dir / "tree.last", {{"Сеть", {}}});
+  explicit Recovery(const char* damaged) : written(prepare(dir, damaged)) {
     state.baseDir = dir.path();
   }
+  static bool prepare(const ql::test::TempDir& dir, const char* damaged) {
+    dir.write(damaged, "damaged");
+    saveOutline(dir / "tree.last", {{"Сеть", {}}});
+    return true;
+  }
   ql::test::TempDir dir;
+  bool written;
   ql::MainState state;
   ql::test::ScriptedUi ui;
   ql::RestoreTreeSession session{state, ui, ql::RecoveryCandidates(dir.path())};
@@ -55,7 +59,7 @@ class SafetyWindowTest : public QObject {
 private slots:
   void restoreDialog() {
     Recovery recovery("tree.first");
-    auto& [dir, state, ui, session] = recovery;
+    auto& [dir, written, state, ui, session] = recovery;
     ql::TfmRestoreTree dialog(session);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
