@@ -5,6 +5,7 @@
 #include "tree/menu_list.h"
 #include "tree/tree_list.h"
 #include "tree/tree_ops.h"
+#include "viewer/viewer_state.h"
 
 #include <filesystem>
 #include <string>
@@ -32,6 +33,7 @@ struct MainState {
   ResultList found; // tlSearch
   StatusCounts status;
   TreeHistory treeHistory;
+  ViewerState viewer; // address list, navigation history, caption, note panel
 
   std::filesystem::path treePath() const { return baseDir / treeFileName; }
 };

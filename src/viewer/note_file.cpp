@@ -1,0 +1,36 @@
+#include "viewer/note_file.h"
+
+#include "text/cp1251.h"
+#include "text/title_key.h"
+
+namespace ql {
+namespace {
+
+constexpr std::string_view kNameSeparators = "\\/:";
+
+} // namespace
+
+std::string ReplaceExtension(std::string_view path, std::string_view extension) {
+  std::string out(text::trimmed(path));
+  const auto nameStart = out.find_last_of(kNameSeparators);
+  const auto dot = out.rfind('.');
+  if (dot == std::string::npos || (nameStart != std::string::npos && dot < nameStart))
+    return out;
+  out.resize(dot + 1);
+  out += extension;
+  return out;
+}
+
+std::string NoteName(std::string_view location) {
+  const auto nameStart = location.find_last_of(kNameSeparators);
+  const std::string_view name =
+      nameStart == std::string_view::npos ? location : location.substr(nameStart + 1);
+  return ReplaceExtension(name, "txt");
+}
+
+std::filesystem::path NoteFileName(const std::filesystem::path& baseDir,
+                                   std::string_view location) {
+  return baseDir / "notes" / text::toUtf8(NoteName(location));
+}
+
+} // namespace ql
