@@ -2,6 +2,7 @@
 // tree file with cp twice (a step writes the tree twice) and once (an undo
 // reads it once and writes it once).
 #include "app/main_state.h"
+#include "plain_io.h"
 #include "platform/silent_ui.h"
 #include "safety/tree_history.h"
 #include "sample_tree.h"
@@ -16,11 +17,15 @@
 
 namespace {
 
-double copyWithCp(const std::filesystem::path& from, const std::filesystem::path& to) {
-  const std::string command = "cp '" + from.string() + "' '" + to.string() + "'";
+double copyTimes(const std::filesystem::path& from, const std::filesystem::path& to, int times,
+                 bool sync) {
   return ql::bench::MillisecondsOf([&] {
-    if (std::system(command.c_str()) != 0)
-      std::fprintf(stderr, "cp failed\n");
+    for (int i = 0; i < times; ++i) {
+      if (sync)
+        ql::bench::CopyPlain(from, to.string() + std::to_string(i), true);
+      else
+        ql::bench::RunCp(from, to.string() + std::to_string(i));
+    }
   });
 }
 
@@ -38,27 +43,30 @@ int main(int argc, char** argv) {
   ql::RecordTreeStep(state, "", "");
   ql::SilentUi ui;
 
-  std::vector<double> steps, undos, cpOnce, cpTwice;
+  std::vector<double> steps, undos, cpOnce, cpTwice, syncOnce, syncTwice;
+  const auto copy = scratch.path() / "copy";
   for (int round = 0; round < rounds; ++round) {
     ql::TreeNode* article = state.tree.top(round % shape.categories)->child(0)->child(0);
     article->setValue(ql::ColState, std::to_string(1 + round % 3));
     steps.push_back(ql::bench::MillisecondsOf(
         [&] { ql::RecordTreeStep(state, ql::step::kMark, article->value(ql::ColTitle)); }));
     undos.push_back(ql::bench::MillisecondsOf([&] { ql::TreeUndo(state, ui); }));
-    const auto copy = scratch.path() / "copy.info";
-    cpOnce.push_back(copyWithCp(state.treePath(), copy));
-    cpTwice.push_back(copyWithCp(state.treePath(), copy) +
-                      copyWithCp(state.treePath(), scratch.path() / "copy2.info"));
+    cpOnce.push_back(copyTimes(state.treePath(), copy, 1, false));
+    cpTwice.push_back(copyTimes(state.treePath(), copy, 2, false));
+    syncOnce.push_back(copyTimes(state.treePath(), copy, 1, true));
+    syncTwice.push_back(copyTimes(state.treePath(), copy, 2, true));
   }
-  const double step = ql::bench::Median(steps);
-  const double undo = ql::bench::Median(undos);
-  const double once = ql::bench::Median(cpOnce);
-  const double twice = ql::bench::Median(cpTwice);
-  std::printf("tree: %d articles, %ju bytes\n", shape.articles(),
-              static_cast<std::uintmax_t>(std::filesystem::file_size(state.treePath())));
-  std::printf("record step  %8.2f ms   cp twice %8.2f ms   ratio %.2f\n", step, twice,
-              step / twice);
-  std::printf("undo         %8.2f ms   cp once  %8.2f ms   ratio %.2f\n", undo, once, undo / once);
-  std::printf("(our writes are flushed to disk before the rename; cp's are not)\n");
+  using ql::bench::Median;
+  const double step = Median(steps);
+  const double undo = Median(undos);
+  std::printf("tree: %d articles, %ju bytes, median of %d rounds\n", shape.articles(),
+              static_cast<std::uintmax_t>(std::filesystem::file_size(state.treePath())), rounds);
+  std::printf(
+      "record step %8.2f ms: %5.2fx cp twice (%.2f ms), %5.2fx flushed copy twice (%.2f ms)\n",
+      step, step / Median(cpTwice), Median(cpTwice), step / Median(syncTwice), Median(syncTwice));
+  std::printf(
+      "undo        %8.2f ms: %5.2fx cp once  (%.2f ms), %5.2fx flushed copy once  (%.2f ms)\n",
+      undo, undo / Median(cpOnce), Median(cpOnce), undo / Median(syncOnce), Median(syncOnce));
+  std::printf("(a step and an undo flush every file to disk before renaming it; cp does not)\n");
   return 0;
 }

@@ -194,8 +194,10 @@ using ResultList = TreeList;
 
 template <typename Less> void TreeList::sortSiblings(TreeNode* parent, Less&& less) {
   auto& list = siblingsOf(parent);
-  std::stable_sort(list.begin(), list.end(),
-                   [&](const auto& a, const auto& b) { return less(*a, *b); });
+  const auto byNode = [&](const auto& a, const auto& b) { return less(*a, *b); };
+  // Trees are mostly saved sorted: checking is much cheaper than sorting.
+  if (!std::is_sorted(list.begin(), list.end(), byNode))
+    std::stable_sort(list.begin(), list.end(), byNode);
 }
 
 } // namespace ql

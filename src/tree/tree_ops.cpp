@@ -51,25 +51,15 @@ template <typename Fn> void forEachAtLevel(const TreeList& tree, int level, Fn&&
 }
 
 bool titleExistsAtLevel(const TreeList& tree, std::string_view title, int level) {
-  const std::string key = text::titleKey(title);
-  if (key.empty())
-    return false;
-  bool found = false;
-  forEachAtLevel(tree, level, [&](const TreeNode& node) {
-    found = text::titleKey(node.value(ColTitle)) == key;
-    return found;
-  });
-  return found;
+  return FindByTitleKey(tree, title, level) != nullptr;
 }
 
-void sortLevel(TreeList& list, TreeNode* parent) {
-  list.sortSiblings(parent, [&list](const TreeNode& a, const TreeNode& b) {
-    return CompareNodes(list, a, b) < 0;
-  });
+template <typename Less> void sortLevel(TreeList& list, TreeNode* parent, const Less& less) {
+  list.sortSiblings(parent, less);
   for (int i = 0; i < list.childCountOf(parent); ++i) {
     TreeNode* child = list.childOf(parent, i);
     if (child->childCount() > 1)
-      sortLevel(list, child);
+      sortLevel(list, child, less);
   }
 }
 
@@ -113,8 +103,19 @@ void SortTree(TreeList& list) {
     ++column;
   if (column == kColumnCount || list.empty())
     return;
+  // The column and its kind are the same for every pair: decide them once.
+  const bool up = list.sortDirection(column) == SortDirection::Up;
+  const bool textual = !text::trimmed(list.caption(column)).empty();
   list.beginUpdate();
-  sortLevel(list, nullptr);
+  if (textual) {
+    sortLevel(list, nullptr, [column, up](const TreeNode& a, const TreeNode& b) {
+      return up ? a.value(column) < b.value(column) : b.value(column) < a.value(column);
+    });
+  } else {
+    sortLevel(list, nullptr, [&list](const TreeNode& a, const TreeNode& b) {
+      return CompareNodes(list, a, b) < 0;
+    });
+  }
   list.endUpdate();
 }
 
@@ -196,6 +197,20 @@ void AdjustCount(TreeNode& node, int delta) {
   node.setValue(ColCount, std::to_string(CountValue(node.value(ColCount)) + delta));
 }
 
+TreeNode* FindByTitleKey(const TreeList& tree, std::string_view title, int level) {
+  const std::string_view wanted = text::trimmed(title);
+  if (wanted.empty())
+    return nullptr;
+  TreeNode* found = nullptr;
+  forEachAtLevel(tree, level, [&](TreeNode& node) {
+    // Same as comparing title keys, without building one per node.
+    if (text::sameTextIgnoringCase(text::trimmed(node.value(ColTitle)), wanted))
+      found = &node;
+    return found != nullptr;
+  });
+  return found;
+}
+
 bool IsValidTitle(std::string_view title) {
   return text::trimmed(title).find_first_of(kForbiddenTitleChars) == std::string_view::npos;
 }
@@ -224,18 +239,24 @@ std::string MarkOfFile(const TreeList& tree, std::string_view fileName) {
 }
 
 void SyncFoundMarks(const TreeList& tree, ResultList& found) {
-  // One pass over the tree instead of one per result; the first article of a
-  // file name wins, as in MarkOfFile.
-  std::unordered_map<std::string_view, std::string_view> marks;
+  if (found.empty())
+    return;
+  // One pass over the tree for the file names the list holds; the first
+  // article of a file name wins, as in MarkOfFile.
+  std::unordered_map<std::string_view, const std::string*> marks;
+  for (int i = 0; i < found.topCount(); ++i)
+    marks.emplace(found.top(i)->value(ColFileName), nullptr);
   forEachAtLevel(tree, kArticleLevel, [&](const TreeNode& article) {
-    marks.emplace(article.value(ColFileName), article.value(ColState));
+    const auto it = marks.find(article.value(ColFileName));
+    if (it != marks.end() && it->second == nullptr)
+      it->second = &article.value(ColState);
     return false;
   });
   found.beginUpdate();
   for (int i = 0; i < found.topCount(); ++i) {
     TreeNode* item = found.top(i);
-    const auto it = marks.find(item->value(ColFileName));
-    item->setValue(ColState, it == marks.end() ? std::string() : std::string(it->second));
+    const std::string* mark = marks.at(item->value(ColFileName));
+    item->setValue(ColState, mark == nullptr ? std::string() : *mark);
   }
   found.endUpdate();
 }

@@ -61,6 +61,10 @@ int CountValue(std::string_view text);
 // Adds `delta` to the ColCount of a category or subcategory.
 void AdjustCount(TreeNode& node, int delta);
 
+// The first node of the level, in tree order, with the title's TitleKey;
+// nullptr for an empty title or no match.
+TreeNode* FindByTitleKey(const TreeList& tree, std::string_view title, int level);
+
 bool IsValidTitle(std::string_view title);
 bool CategoryExists(const TreeList& tree, std::string_view title);
 bool SubCategoryExists(const TreeList& tree, std::string_view title);

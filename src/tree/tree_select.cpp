@@ -8,18 +8,6 @@
 namespace ql {
 namespace {
 
-TreeNode* findByKey(const TreeList& tree, std::string_view title, int level) {
-  const std::string key = text::titleKey(title);
-  if (key.empty())
-    return nullptr;
-  TreeNode* found = nullptr;
-  tree.forEachNode([&](TreeNode* node) {
-    if (found == nullptr && node->level() == level && text::titleKey(node->value(ColTitle)) == key)
-      found = node;
-  });
-  return found;
-}
-
 TreeNode* focusAndSelect(TreeList& tree, TreeNode* node, bool expand) {
   if (node == nullptr)
     return nullptr;
@@ -36,17 +24,17 @@ TreeNode* focusAndSelect(TreeList& tree, TreeNode* node, bool expand) {
 
 TreeNode* SelectCategoryByTitle(TreeList& tree, std::string_view title, bool expand) {
   tree.clearSelection();
-  return focusAndSelect(tree, findByKey(tree, title, kCategoryLevel), expand);
+  return focusAndSelect(tree, FindByTitleKey(tree, title, kCategoryLevel), expand);
 }
 
 TreeNode* SelectSubCategoryByTitle(TreeList& tree, std::string_view title, bool expand) {
   tree.clearSelection();
-  return focusAndSelect(tree, findByKey(tree, title, kSubCategoryLevel), expand);
+  return focusAndSelect(tree, FindByTitleKey(tree, title, kSubCategoryLevel), expand);
 }
 
 TreeNode* SelectArticleByTitle(TreeList& tree, std::string_view title) {
   tree.clearSelection();
-  TreeNode* article = focusAndSelect(tree, findByKey(tree, title, kArticleLevel), false);
+  TreeNode* article = focusAndSelect(tree, FindByTitleKey(tree, title, kArticleLevel), false);
   if (article != nullptr)
     article->setValue(ColLook, std::string(kViewed));
   return article;
