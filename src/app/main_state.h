@@ -2,6 +2,7 @@
 
 #include "platform/ui.h"
 #include "safety/tree_history.h"
+#include "search/search_state.h"
 #include "tree/menu_list.h"
 #include "tree/tree_list.h"
 #include "tree/tree_ops.h"
@@ -32,6 +33,7 @@ struct MainState {
   ResultList found; // tlSearch
   StatusCounts status;
   TreeHistory treeHistory;
+  search::SearchState search; // phrase history, highlight words, left page
 
   std::filesystem::path treePath() const { return baseDir / treeFileName; }
 };
