@@ -46,17 +46,17 @@ Read readFile(const char* path, std::string& out) {
   return result;
 }
 
-std::string_view relativePart(std::string_view storedName) {
+} // namespace
+
+std::string_view RelativeStoredName(std::string_view storedName) {
   while (!storedName.empty() && (storedName.front() == '\\' || storedName.front() == '/'))
     storedName.remove_prefix(1);
   return storedName;
 }
 
-} // namespace
-
 std::filesystem::path ArticleLocation(const std::filesystem::path& baseDir,
                                       std::string_view storedName) {
-  std::string name = text::toUtf8(relativePart(storedName));
+  std::string name = text::toUtf8(RelativeStoredName(storedName));
   for (char& c : name)
     if (c == '\\')
       c = '/';
@@ -65,9 +65,7 @@ std::filesystem::path ArticleLocation(const std::filesystem::path& baseDir,
 
 bool ReadArticleFile(const std::filesystem::path& baseDir, std::string_view storedName,
                      std::string& out) {
-  // The name is appended to the archive folder as text: a leading separator
-  // must not turn it into an absolute path elsewhere on the disk.
-  storedName = relativePart(storedName);
+  storedName = RelativeStoredName(storedName);
   if (storedName.empty())
     return false;
   const Read exact = readFile(ArticleLocation(baseDir, storedName).c_str(), out);
