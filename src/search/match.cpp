@@ -36,21 +36,18 @@ bool ArticleMatcher::MatchTitle(std::string_view title) const {
   return false;
 }
 
-bool ArticleMatcher::MatchText(std::string_view text, Scratch& scratch) const {
-  if (!caseSensitive_)
-    FoldCase(text, scratch.folded);
-  const std::string_view folded = caseSensitive_ ? std::string_view() : scratch.folded;
+bool ArticleMatcher::MatchText(std::string_view text) const {
   switch (mode_) {
   case SearchMode::ExactPhrase:
-    return needles_.front().FoundInSomeLine(text, folded);
+    return needles_.front().FoundInSomeLine(text);
   case SearchMode::AllWords:
     for (const auto& needle : needles_)
-      if (!needle.FoundInSomeLine(text, folded))
+      if (!needle.FoundInSomeLine(text))
         return false;
     return true;
   case SearchMode::AnyWord:
     for (const auto& needle : needles_)
-      if (needle.FoundInSomeLine(text, folded))
+      if (needle.FoundInSomeLine(text))
         return true;
     return false;
   }
@@ -63,7 +60,7 @@ bool ArticleMatcher::Match(std::string_view title, std::string_view fileName,
     return MatchTitle(title);
   if (!ReadArticleFile(baseDir_, fileName, scratch.text))
     return false;
-  return MatchText(scratch.text, scratch);
+  return MatchText(scratch.text);
 }
 
 bool MatchArticle(const TreeNode& article, const SearchCriteria& criteria,

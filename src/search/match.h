@@ -33,13 +33,12 @@ public:
 
   struct Scratch {
     std::string text;
-    std::string folded;
   };
 
   bool titlesOnly() const { return titlesOnly_; }
   bool MatchTitle(std::string_view title) const;
   // The article file's bytes, judged line by line.
-  bool MatchText(std::string_view text, Scratch& scratch) const;
+  bool MatchText(std::string_view text) const;
   // By title, or by the file: a missing file never matches.
   bool Match(std::string_view title, std::string_view fileName, Scratch& scratch) const;
 

@@ -19,9 +19,7 @@ bool referenceSomeLine(std::string_view word, std::string_view text, bool whole,
 }
 
 bool fastSomeLine(std::string_view word, std::string_view text, bool whole, bool cs) {
-  std::string folded;
-  FoldCase(text, folded);
-  return Needle(word, whole, cs).FoundInSomeLine(text, folded);
+  return Needle(word, whole, cs).FoundInSomeLine(text);
 }
 
 TEST(TextContainsWord, FirstOccurrenceDecidesWholeWord) {
