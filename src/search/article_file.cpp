@@ -48,30 +48,21 @@ Read readFile(const char* path, std::string& out) {
 
 } // namespace
 
-std::string_view RelativeStoredName(std::string_view storedName) {
-  while (!storedName.empty() && (storedName.front() == '\\' || storedName.front() == '/'))
-    storedName.remove_prefix(1);
-  return storedName;
-}
-
-std::filesystem::path ArticleLocation(const std::filesystem::path& baseDir,
-                                      std::string_view storedName) {
-  std::string name = text::toUtf8(RelativeStoredName(storedName));
+bool ReadArticleFile(const std::filesystem::path& baseDir, std::string_view storedName,
+                     std::string& out) {
+  // The common case, an exact name, costs one open; anything else goes
+  // the shared way.
+  std::string name = text::toUtf8(storedName);
   for (char& c : name)
     if (c == '\\')
       c = '/';
-  return baseDir / name;
-}
-
-bool ReadArticleFile(const std::filesystem::path& baseDir, std::string_view storedName,
-                     std::string& out) {
-  storedName = RelativeStoredName(storedName);
-  if (storedName.empty())
-    return false;
-  const Read exact = readFile(ArticleLocation(baseDir, storedName).c_str(), out);
-  if (exact != Read::Missing)
-    return exact == Read::Done;
-  return readFile(files::resolveInBase(baseDir, storedName).c_str(), out) == Read::Done;
+  if (!name.empty() && name.front() != '/' && name.find("..") == std::string::npos) {
+    const Read exact = readFile((baseDir / name).c_str(), out);
+    if (exact != Read::Missing)
+      return exact == Read::Done;
+  }
+  const std::filesystem::path resolved = files::resolveInBase(baseDir, storedName);
+  return !resolved.empty() && readFile(resolved.c_str(), out) == Read::Done;
 }
 
 } // namespace ql::search

@@ -1,7 +1,7 @@
 #include "search/filters.h"
 
 #include "app/main_state.h"
-#include "search/article_file.h"
+#include "files/base_path.h"
 #include "search/results.h"
 #include "text/cp1251.h"
 #include "text/title_key.h"
@@ -121,7 +121,7 @@ std::optional<std::filesystem::path> RandArticle(MainState& state, Ui& ui, Rando
   if (!state.found.empty()) {
     random.reseedFromClock();
     const int index = random.pick(state.found.topCount());
-    location = ArticleLocation(state.baseDir, state.found.top(index)->value(ColFileName));
+    location = files::resolveInBase(state.baseDir, state.found.top(index)->value(ColFileName));
   }
   state.search.page = page;
   return location;

@@ -3,7 +3,6 @@
 #include "app/main_state.h"
 #include "files/atomic_file.h"
 #include "files/base_path.h"
-#include "search/article_file.h"
 #include "search/frame_markers.h"
 #include "search/tag_table.h"
 #include "search/text_search.h"
@@ -102,7 +101,7 @@ std::optional<std::filesystem::path> OpenFoundArticle(MainState& state, Ui& ui) 
   if (state.found.selectedCount() != 1)
     return std::nullopt;
   const TreeNode& item = *state.found.selected(0);
-  const std::string_view fileName = RelativeStoredName(item.value(ColFileName));
+  const std::string& fileName = item.value(ColFileName);
   const std::filesystem::path path = files::resolveInBase(state.baseDir, fileName);
   if (!files::fileExistsInBase(state.baseDir, fileName)) {
     ui.message(MessageKind::Warning, missingFileText(path, fileName), MessageButtons::Ok,

@@ -89,6 +89,16 @@ TEST_F(MatchArticleTest, WindowsStyleNamesResolve) {
   dir.write("Sub/Page.html", "needle");
   article->setValue(ColFileName, "sub\\page.HTML");
   EXPECT_TRUE(match(SearchMode::ExactPhrase, false, {"needle"}));
+  // No stored name reaches beyond the archive folder.
+  dir.write("Sub/inner/x.html", "x");
+  article->setValue(ColFileName, "..\\page.html");
+  const std::filesystem::path inner = dir / "Sub/inner";
+  SearchCriteria c;
+  c.titlesOnly = false;
+  c.phrase = "needle";
+  EXPECT_FALSE(MatchArticle(*article, c, inner));
+  article->setValue(ColFileName, "/sub/page.html");
+  EXPECT_TRUE(match(SearchMode::ExactPhrase, false, {"needle"}));
 }
 
 } // namespace
