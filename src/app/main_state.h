@@ -2,6 +2,7 @@
 
 #include "platform/ui.h"
 #include "safety/tree_history.h"
+#include "search/search_state.h"
 #include "tree/menu_list.h"
 #include "tree/tree_list.h"
 #include "tree/tree_ops.h"
@@ -34,6 +35,7 @@ struct MainState {
   StatusCounts status;
   TreeHistory treeHistory;
   ViewerState viewer; // address list, navigation history, caption, note panel
+  search::SearchState search; // phrase history, highlight words, left page
 
   std::filesystem::path treePath() const { return baseDir / treeFileName; }
 };

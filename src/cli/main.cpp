@@ -1,4 +1,5 @@
 #include "app/main_state.h"
+#include "cli/search_commands.h"
 #include "cli/tree_commands.h"
 
 #include <CLI/CLI.hpp>
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
 
   auto* importList = tree->add_subcommand("import-list", "построить tree.info из menu.list");
 
+  ql::cli::SearchCommands searchCommands;
+  searchCommands.add(app);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -43,5 +47,7 @@ int main(int argc, char** argv) {
     return ql::cli::CheckTree(checkFile, std::cerr);
   if (importList->parsed())
     return ql::cli::ImportList(baseDir, std::cout, std::cerr);
+  if (const auto code = searchCommands.run(baseDir, std::cout, std::cerr))
+    return *code;
   return 2;
 }

@@ -1,0 +1,130 @@
+#include "search/filters.h"
+
+#include "app/main_state.h"
+#include "files/base_path.h"
+#include "search/results.h"
+#include "text/cp1251.h"
+#include "text/title_key.h"
+#include "tree/tree_ops.h"
+#include "tree/tree_select.h"
+
+#include <string>
+
+namespace ql::search {
+namespace {
+
+std::string statusText(int position, int maximum) {
+  return std::to_string(position) + " из " + std::to_string(maximum);
+}
+
+// Windows-style text operations on the stored name, so the note of
+// "a\b.html" is "notes\b.txt" as the program has always named it.
+std::string noteName(std::string_view fileName) {
+  std::string_view name = text::trimmed(fileName);
+  const auto cut = name.find_last_of("\\/:");
+  if (cut != std::string_view::npos)
+    name.remove_prefix(cut + 1);
+  std::string result(name);
+  const auto dot = result.rfind('.');
+  if (dot != std::string::npos)
+    result.replace(dot + 1, std::string::npos, "txt");
+  return result;
+}
+
+} // namespace
+
+void RunFilter(MainState& state, Ui& ui, const std::function<bool(const TreeNode&)>& passes) {
+  state.found.beginUpdate();
+  state.tree.beginUpdate();
+  ClearTreeList(state.found);
+  ui.progressOpen(kProgressCaption);
+  const int categories = state.tree.topCount();
+  ui.progressOuter(0, categories);
+  state.search.highlight.enabled = false;
+  bool cancelled = false;
+  for (int c = 0; c < categories && !cancelled; ++c) {
+    const TreeNode* category = state.tree.top(c);
+    ui.progressOuter(c + 1, categories);
+    ui.progressInner(0, category->childCount());
+    ui.progressText(statusText(c + 1, categories), text::toUtf8(category->value(ColTitle)));
+    for (int s = 0; s < category->childCount() && !cancelled; ++s) {
+      const TreeNode* sub = category->child(s);
+      ui.progressInner(s + 1, category->childCount());
+      for (int a = 0; a < sub->childCount(); ++a) {
+        ui.processEvents();
+        if (ui.cancelRequested()) {
+          cancelled = true;
+          break;
+        }
+        if (passes(*sub->child(a)))
+          AppendResult(*sub->child(a), state.found);
+      }
+    }
+  }
+  ui.progressClose();
+  FinishResults(state, ui);
+  state.tree.endUpdate();
+  state.found.endUpdate();
+  ShowFoundedArticles(state);
+}
+
+bool FiltersEnabled(const MainState& state) {
+  return state.tree.topCount() > 0;
+}
+
+void ShowArticlesByMark(MainState& state, Ui& ui, int tag) {
+  std::string mark;
+  switch (tag) {
+  case 1:
+    mark = kMarkFavorite;
+    break;
+  case 2:
+    mark = kMarkNew;
+    break;
+  case 3:
+    mark = kMarkRead;
+    break;
+  case 0:
+    break;
+  default:
+    RunFilter(state, ui, [](const TreeNode&) { return true; });
+    return;
+  }
+  RunFilter(state, ui, [&mark](const TreeNode& a) { return a.value(ColState) == mark; });
+}
+
+void Pointer(MainState& state, Ui& ui) {
+  ShowArticlesByMark(state, ui, kAllMarksTag);
+}
+
+std::filesystem::path NoteFileOf(const std::filesystem::path& baseDir, std::string_view fileName) {
+  return baseDir / "notes" / text::toUtf8(noteName(fileName));
+}
+
+void ShowArticlesByNote(MainState& state, Ui& ui, bool withNote) {
+  RunFilter(state, ui, [&](const TreeNode& a) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(NoteFileOf(state.baseDir, a.value(ColFileName)),
+                                            error) == withNote;
+  });
+}
+
+void ShowArticlesByViewed(MainState& state, Ui& ui, bool viewed) {
+  const std::string wanted = viewed ? std::string(kViewed) : std::string();
+  RunFilter(state, ui, [&wanted](const TreeNode& a) { return a.value(ColLook) == wanted; });
+}
+
+std::optional<std::filesystem::path> RandArticle(MainState& state, Ui& ui, RandomSource& random) {
+  const LeftPage page = state.search.page;
+  Pointer(state, ui);
+  std::optional<std::filesystem::path> location;
+  if (!state.found.empty()) {
+    random.reseedFromClock();
+    const int index = random.pick(state.found.topCount());
+    location = files::resolveInBase(state.baseDir, state.found.top(index)->value(ColFileName));
+  }
+  state.search.page = page;
+  return location;
+}
+
+} // namespace ql::search

@@ -1,0 +1,117 @@
+#include "support/temp_dir.h"
+#include "support/tree_builder.h"
+#include "text/cp1251.h"
+#include "tree/tree_file.h"
+
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace ql {
+namespace {
+
+struct CliResult {
+  int exitCode;
+  std::string out;
+};
+
+CliResult cli(const std::string& arguments) {
+  const std::string command = std::string(QUILLORA_CLI) + " " + arguments + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  CliResult run{-1, {}};
+  std::array<char, 4096> buffer{};
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    run.out.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class SearchCli : public ::testing::Test {
+protected:
+  SearchCli() {
+    TreeList tree;
+    test::buildTree(
+        tree,
+        {{"Базы данных",
+          {{"SQL", {{"Индексы базы данных", "idx.html", "1"}, {"Запросы к базам", "q.html"}}}}},
+         {"Сети", {{"Сокеты", {{"Сокеты и базы", "sock.html", "2"}}}}}});
+    SaveTreeFile(tree, dir / "tree.info");
+    dir.write("idx.html", text::win("<p>Индекс таблицы</p>\r\n"));
+    dir.write("q.html", text::win("<p>SELECT из таблицы</p>\r\n"));
+    dir.write("sock.html", text::win("<p>Сокеты</p>\r\n"));
+  }
+  CliResult search(const std::string& arguments) {
+    return cli("--base " + dir.path().string() + " search " + arguments);
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(SearchCli, PrintsTheResultListInOrder) {
+  const CliResult titles = search("базы");
+  EXPECT_EQ(titles.exitCode, 0);
+  EXPECT_EQ(titles.out, "Запросы к базам\tq.html\nИндексы базы данных\tidx.html\n"
+                        "Сокеты и базы\tsock.html\n");
+  struct Case {
+    std::string arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"--full-text 'таблицы'", "Запросы к базам\tq.html\nИндексы базы данных\tidx.html\n"},
+      {"--full-text --mode all 'таблицы индекс'", "Индексы базы данных\tidx.html\n"},
+      {"--full-text --no-similar --mode any 'select сокеты'",
+       "Запросы к базам\tq.html\nСокеты и базы\tsock.html\n"},
+      {"--marks 1,2 базы", "Индексы базы данных\tidx.html\nСокеты и базы\tsock.html\n"},
+      {"--categories 'сети' базы", "Сокеты и базы\tsock.html\n"},
+      {"--no-similar --case-sensitive Базы", ""},
+      {"--whole-words --no-similar баз", ""},
+      {"ничего", ""},
+  };
+  for (const auto& c : cases) {
+    const CliResult run = search(c.arguments);
+    EXPECT_EQ(run.exitCode, 0) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+  }
+}
+
+TEST_F(SearchCli, SearchesInAPreviousResultList) {
+  const CliResult first = search("базы");
+  dir.write("found.txt", first.out);
+  const CliResult narrowed =
+      search("--full-text --in-found " + (dir / "found.txt").string() + " select");
+  EXPECT_EQ(narrowed.exitCode, 0);
+  EXPECT_EQ(narrowed.out, "Запросы к базам\tq.html\n");
+}
+
+TEST_F(SearchCli, WordToolsHighlightFilterAndExitCodes) {
+  EXPECT_EQ(cli("reduce стол Компоненты").out, "тол\nкомпонент\n");
+  EXPECT_EQ(cli("split 'или Базы и данные, базы'").out, "Базы\nданные\n");
+  const auto page = dir.write("page.html", text::win("<p>Индекс и индексы</p>\r\n<table>индекс"));
+  const CliResult marked = cli("highlight --word индекс " + page.string());
+  EXPECT_EQ(marked.exitCode, 0);
+  EXPECT_EQ(marked.out, text::win("<p><span style=\"background-color: Yellow\"><font "
+                                  "color=maroon>Индекс</font></span> и <span "
+                                  "style=\"background-color: Yellow\"><font "
+                                  "color=maroon>индекс</font></span>ы</p>\r\n<table>индекс\r\n"));
+  EXPECT_EQ(cli("--base " + dir.path().string() + " filter --mark 2").out,
+            "Сокеты и базы\tsock.html\n");
+  const std::string all = cli("--base " + dir.path().string() + " filter --viewed no").out;
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 3);
+  const std::pair<std::string, int> codes[] = {
+      {"split '日本'", 2},
+      {"reduce", 2},
+      {"search --mode some x", 2},
+      {"--base " + dir.path().string() + " search --categories Нет x", 2},
+      {"--base " + (dir / "none").string() + " search x", 1},
+      {"highlight --word x " + (dir / "none.html").string(), 1},
+      {"--base " + dir.path().string() + " filter --mark 1 --note yes", 2},
+      {"--base " + dir.path().string() + " filter", 2},
+  };
+  for (const auto& [arguments, code] : codes)
+    EXPECT_EQ(cli(arguments).exitCode, code) << arguments;
+}
+
+} // namespace
+} // namespace ql
