@@ -10,6 +10,7 @@ struct FileDialogRequest {
   std::string defaultExtension; // without the dot
   std::string filter;           // "Caption|*.ext|Caption|*.*", UTF-8
   std::filesystem::path initialFolder;
+  std::string presetName; // file name shown at first, UTF-8; empty for none
   bool mustExist = false;
   bool confirmOverwrite = false;
 };

@@ -1,0 +1,32 @@
+#include "tree/edit_messages.h"
+
+#include "text/cp1251.h"
+
+namespace ql {
+
+MessageResult ShowMessage(Ui& ui, const MessageSpec& spec,
+                          std::initializer_list<std::string> arguments) {
+  std::string text = spec.text;
+  std::size_t from = 0;
+  for (const std::string& argument : arguments) {
+    // Fill after the previous argument, so that a "%s" inside a title stays.
+    const auto pos = text.find('%', from);
+    if (pos == std::string::npos || pos + 1 >= text.size())
+      break;
+    text.replace(pos, 2, argument);
+    from = pos + argument.size();
+  }
+  const auto buttons =
+      spec.kind == MessageKind::Confirmation ? MessageButtons::OkCancel : MessageButtons::Ok;
+  return ui.message(spec.kind, text, buttons, spec.helpTopic);
+}
+
+std::optional<std::string> EncodeTyped(Ui* ui, const std::string& utf8) {
+  text::EncodeError error;
+  auto bytes = text::fromUtf8(utf8, &error);
+  if (!bytes && ui != nullptr)
+    ShowMessage(*ui, msg::kNotEncodable, {text::describe(error)});
+  return bytes;
+}
+
+} // namespace ql
