@@ -55,6 +55,8 @@ TEST(Cp1251, UnencodableCharacterIsReportedNotReplaced) {
     EXPECT_EQ(error.offset, c.offset) << c.utf8;
     EXPECT_EQ(error.codePoint, c.codePoint) << c.utf8;
     EXPECT_NE(describe(error).find("Windows-1251"), std::string::npos);
+    // The character itself is named, as valid UTF-8.
+    EXPECT_NE(describe(error).find(c.utf8 + c.offset), std::string::npos) << c.utf8;
   }
 }
 
