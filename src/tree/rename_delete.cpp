@@ -9,6 +9,7 @@
 #include "tree/tree_ops.h"
 #include "viewer/note_file.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -69,22 +70,48 @@ void collectFiles(const TreeNode& node, std::vector<std::string>& files) {
 // Notes are keyed by the file-name part only, so an article that stays may
 // share a note with one that goes: such a note is kept.
 void removeNotes(const MainState& state, const std::vector<std::string>& files) {
-  std::unordered_map<std::string, int> going;
-  for (const std::string& file : files)
-    ++going[NoteName(file)];
-  std::unordered_map<std::string, int> total;
-  state.tree.forEachNode([&](const TreeNode* node) {
-    if (node->level() != kArticleLevel)
-      return;
-    if (auto it = going.find(NoteName(node->value(ColFileName))); it != going.end())
-      ++total[it->first];
-  });
+  struct Going {
+    NoteStem stem;
+    std::string name;
+    int count = 0;
+    int total = 0;
+  };
+  std::vector<Going> going;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byStem;
   std::error_code error;
-  for (const auto& [name, count] : going) {
-    const auto note = state.baseDir / "notes" / text::toUtf8(name);
-    if (!name.empty() && total[name] <= count && std::filesystem::is_regular_file(note, error))
-      std::filesystem::remove(note, error);
+  for (const std::string& file : files) {
+    const NoteStem stem = NoteStemOf(file);
+    auto& candidates = byStem[stem.stem];
+    auto it = std::find_if(candidates.begin(), candidates.end(),
+                           [&](std::size_t i) { return going[i].stem == stem; });
+    if (it != candidates.end()) {
+      ++going[*it].count;
+      continue;
+    }
+    std::string name = NoteName(file);
+    if (name.empty() ||
+        !std::filesystem::is_regular_file(state.baseDir / "notes" / text::toUtf8(name), error))
+      continue;
+    candidates.push_back(going.size());
+    going.push_back({stem, std::move(name), 1, 0});
   }
+  // Only notes that exist need the look at the articles that stay.
+  if (going.empty())
+    return;
+  const TreeList& tree = state.tree;
+  for (int c = 0; c < tree.topCount(); ++c)
+    for (int s = 0; s < tree.top(c)->childCount(); ++s) {
+      const TreeNode* sub = tree.top(c)->child(s);
+      for (int a = 0; a < sub->childCount(); ++a) {
+        const NoteStem stem = NoteStemOf(sub->child(a)->value(ColFileName));
+        if (auto it = byStem.find(stem.stem); it != byStem.end())
+          for (std::size_t i : it->second)
+            going[i].total += going[i].stem == stem ? 1 : 0;
+      }
+    }
+  for (const Going& note : going)
+    if (note.total <= note.count)
+      std::filesystem::remove(state.baseDir / "notes" / text::toUtf8(note.name), error);
 }
 
 } // namespace

@@ -21,11 +21,19 @@ std::string ReplaceExtension(std::string_view path, std::string_view extension) 
   return out;
 }
 
-std::string NoteName(std::string_view location) {
+NoteStem NoteStemOf(std::string_view location) {
   const auto nameStart = location.find_last_of(kNameSeparators);
-  const std::string_view name =
-      nameStart == std::string_view::npos ? location : location.substr(nameStart + 1);
-  return ReplaceExtension(name, "txt");
+  const std::string_view name = text::trimmed(
+      nameStart == std::string_view::npos ? location : location.substr(nameStart + 1));
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos)
+    return {name, false};
+  return {name.substr(0, dot), true};
+}
+
+std::string NoteName(std::string_view location) {
+  const NoteStem stem = NoteStemOf(location);
+  return std::string(stem.stem) + (stem.hasExtension ? ".txt" : "");
 }
 
 std::filesystem::path NoteFileName(const std::filesystem::path& baseDir,

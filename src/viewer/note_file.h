@@ -13,6 +13,15 @@ std::string ReplaceExtension(std::string_view path, std::string_view extension);
 // The note's file name (archive code page) of a location.
 std::string NoteName(std::string_view location);
 
+// What decides a location's note without building its name: the file-name
+// part trimmed and cut before its last ".", and whether it had one.
+struct NoteStem {
+  std::string_view stem;
+  bool hasExtension = false;
+  bool operator==(const NoteStem&) const = default;
+};
+NoteStem NoteStemOf(std::string_view location);
+
 // BaseDir/notes/<file-name part of the location>.txt; the location is in the
 // archive's code page and may use "\", "/" or ":" before the file name.
 std::filesystem::path NoteFileName(const std::filesystem::path& baseDir, std::string_view location);
