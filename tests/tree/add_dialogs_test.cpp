@@ -136,6 +136,19 @@ TEST_F(AddCatTest, SubCategoryStepAndItsUndo) {
   EXPECT_EQ(count("Сеть"), "3");
 }
 
+TEST_F(AddCatTest, CategoryStepAndItsUndo) {
+  select({"Формы"});
+  addWith(false, "Базы");
+  EXPECT_EQ(categories(), (Titles{"Базы", "Графика", "Интерфейс", "Сеть"}));
+  EXPECT_EQ(lastEntry(), "2^Добавление категории~Базы");
+  TreeUndo(state, ui);
+  EXPECT_EQ(node("Базы"), nullptr);
+  EXPECT_EQ(state.tree.selectedCount(), 0);
+  EXPECT_EQ(state.status.categories, 3);
+  TreeRedo(state, ui);
+  EXPECT_EQ(selectedTitle(), "Базы");
+}
+
 TEST_F(AddCatTest, CancelChangesNothing) {
   dialogs.cancel = true;
   addWith(false, "Базы");
