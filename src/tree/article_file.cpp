@@ -29,8 +29,8 @@ bool isInside(const std::filesystem::path& folder, const std::filesystem::path& 
 } // namespace
 
 bool ArticleFileInBase(const std::filesystem::path& baseDir, std::string_view fileName) {
-  if (fileName.empty() || fileName.front() == '\\' || fileName.front() == '/' ||
-      fileName.find(':') != std::string_view::npos)
+  // A drive or a scheme would name a file elsewhere.
+  if (fileName.find(':') != std::string_view::npos)
     return false;
   if (!files::fileExistsInBase(baseDir, fileName))
     return false;

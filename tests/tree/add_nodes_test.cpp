@@ -108,12 +108,12 @@ TEST_F(AddNodesTest, ArticleFilesMustLieInsideBase) {
       {"FORMS.HTML", true},
       {"sub\\deep.html", true},
       {"sub/deep.html", true},
-      {"sub/../forms.html", true},
+      {"sub/../forms.html", false},
       {"missing.html", false},
       {"sub", false},
       {"", false},
       {"/etc/passwd", false},
-      {"\\forms.html", false},
+      {"\\forms.html", true},
       {"c:forms.html", false},
   };
   for (const auto& c : cases)

@@ -17,7 +17,8 @@ protected:
   void listFound(std::initializer_list<const char*> titles) {
     for (const char* title : titles) {
       TreeNode* item = state.found.appendTop();
-      item->setValues(node(title)->values());
+      const auto values = node(title)->values();
+      item->setValues({values.begin(), values.end()});
     }
   }
   std::string foundMark(int index) const { return state.found.top(index)->value(ColState); }
