@@ -22,9 +22,11 @@ std::string ReplaceExtension(std::string_view path, std::string_view extension) 
 }
 
 NoteStem NoteStemOf(std::string_view location) {
-  const auto nameStart = location.find_last_of(kNameSeparators);
-  const std::string_view name = text::trimmed(
-      nameStart == std::string_view::npos ? location : location.substr(nameStart + 1));
+  // One backward pass: this runs for every article when notes are removed.
+  std::size_t start = location.size();
+  while (start > 0 && kNameSeparators.find(location[start - 1]) == std::string_view::npos)
+    --start;
+  const std::string_view name = text::trimmed(location.substr(start));
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos)
     return {name, false};
