@@ -113,8 +113,9 @@ ql::TreeNode* findTitle(const ql::TreeList& tree, const std::string& wanted) {
 } // namespace
 
 int main() {
-  char folder[] = "/tmp/quillora-edit-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr)
+  std::string folder =
+      (std::filesystem::temp_directory_path() / "quillora-edit-bench-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr)
     return 1;
   ql::MainState state;
   state.baseDir = folder;

@@ -56,9 +56,9 @@ void AddArticleForm::cbCatsChange() {
   lbSubCats.selectFirst();
 }
 
-bool AddArticleForm::refuse(const MessageSpec& spec, Page page, const char* control,
+bool AddArticleForm::refuse(const EditMessage& message, Page page, const char* control,
                             std::initializer_list<std::string> arguments) {
-  ShowMessage(ui_, spec, arguments);
+  ShowMessage(ui_, message, arguments);
   pageIndex = page;
   activeControl = control;
   return false;

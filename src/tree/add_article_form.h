@@ -65,7 +65,7 @@ public:
   const std::string& fileName() const { return fileName_; }
 
 private:
-  bool refuse(const MessageSpec& spec, Page page, const char* control,
+  bool refuse(const EditMessage& message, Page page, const char* control,
               std::initializer_list<std::string> arguments = {});
 
   const MainState& state_;

@@ -4,9 +4,9 @@
 
 namespace ql {
 
-MessageResult ShowMessage(Ui& ui, const MessageSpec& spec,
+MessageResult ShowMessage(Ui& ui, const EditMessage& message,
                           std::initializer_list<std::string> arguments) {
-  std::string text = spec.text;
+  std::string text = message.text;
   std::size_t from = 0;
   for (const std::string& argument : arguments) {
     // Fill after the previous argument, so that a "%s" inside a title stays.
@@ -17,8 +17,8 @@ MessageResult ShowMessage(Ui& ui, const MessageSpec& spec,
     from = pos + argument.size();
   }
   const auto buttons =
-      spec.kind == MessageKind::Confirmation ? MessageButtons::OkCancel : MessageButtons::Ok;
-  return ui.message(spec.kind, text, buttons, spec.helpTopic);
+      message.kind == MessageKind::Confirmation ? MessageButtons::OkCancel : MessageButtons::Ok;
+  return ui.message(message.kind, text, buttons, message.helpTopic);
 }
 
 std::optional<std::string> EncodeTyped(Ui* ui, const std::string& utf8) {

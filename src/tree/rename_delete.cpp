@@ -30,7 +30,7 @@ bool titleTaken(const TreeList& tree, int level, std::string_view title) {
   }
 }
 
-const MessageSpec& takenMessage(int level) {
+const EditMessage& takenMessage(int level) {
   switch (level) {
   case kCategoryLevel:
     return msg::kCategoryExists;
