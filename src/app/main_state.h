@@ -34,7 +34,7 @@ struct MainState {
   ResultList found; // tlSearch
   StatusCounts status;
   TreeHistory treeHistory;
-  ViewerState viewer; // address list, navigation history, caption, note panel
+  ViewerState viewer;         // address list, navigation history, caption, note panel
   search::SearchState search; // phrase history, highlight words, left page
 
   std::filesystem::path treePath() const { return baseDir / treeFileName; }

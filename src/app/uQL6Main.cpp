@@ -181,7 +181,7 @@ QWidget* TfmQL6Main::buildMainPane() {
   SplitterNote->addWidget(pnNote);
   SplitterNote->setCollapsible(0, false);
   SplitterNote->setStretchFactor(0, 1);
-  SplitterNote->setSizes({300, notePanelHeight_});
+  SplitterNote->setSizes({300, state_.viewer.note.panelHeight});
   connect(SplitterNote, &QSplitter::splitterMoved, this, [this] { alignProgressWithTree(); });
 
   pnAdmin = new QWidget;

@@ -3,13 +3,19 @@
 #include "app/main_state.h"
 #include "app/startup.h"
 #include "app/tree_commands.h"
+#include "app/uNotePanel.h"
 #include "app/window_ports.h"
 #include "platform/clock.h"
+#include "platform/qt_browser.h"
 #include "platform/qt_file_dialogs.h"
 #include "safety/uRestoreTree.h"
+#include "viewer/browser_options.h"
+#include "viewer/navigation.h"
 
 #include <QMainWindow>
 #include <QMap>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,8 +23,10 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QProgressBar;
 class QSplitter;
 class QStackedWidget;
@@ -36,7 +44,10 @@ struct MainWindowSetup {
 };
 
 // The main window: the frame into which every command hangs.
-class TfmQL6Main : public QMainWindow, private ql::ToolbarLayout, private ql::WindowPlacement {
+class TfmQL6Main : public QMainWindow,
+                   private ql::ToolbarLayout,
+                   private ql::WindowPlacement,
+                   private ql::BrowserEvents {
 public:
   explicit TfmQL6Main(const MainWindowSetup& setup, QWidget* parent = nullptr);
   ~TfmQL6Main() override;
@@ -98,6 +109,37 @@ private:
   ql::LeftPanel leftPanel() const;
   void applyLeftPanel(const ql::LeftPanel& panel);
 
+  // uQL6MainViewer.cpp: opening pages, the address box, history, status.
+  void buildViewer();
+  void tlMainOpenArticle();
+  // Runs a viewer command; a file that cannot be written abandons it with
+  // the error shown. The widgets follow the state either way.
+  void runViewerCommand(const std::function<void()>& command);
+  bool viewerKey(QObject* watched, QEvent* event);
+  QIcon locationIcon(ql::LocationIcon icon) const;
+  void fillPageHistoryMenu(QMenu* menu, bool back);
+  void showViewerState();
+  void updateViewerActions();
+  void beforeNavigate(const std::string& location) override;
+  void navigateComplete(const std::string& location) override;
+  void documentComplete() override;
+  void statusTextChange(const std::string& text) override;
+  void progressChange(int progress, int maximum) override;
+
+  // uQL6MainNotes.cpp: the note panel.
+  void buildNotes();
+  void showNoteState();
+  void updateNoteActions(bool treePanelShown);
+
+  // uQL6MainPage.cpp: page tools.
+  void buildPageTools();
+  void findInPage(bool backward);
+  void savePage();
+  void printPage();
+  void showPageSource();
+  void applyBrowserOptions();
+  void updatePageActions();
+
   ql::MainState state_;
   ql::Ui& ui_;
   const ql::SystemInfo& system_;
@@ -110,7 +152,10 @@ private:
   bool closing_ = false;
   bool updatePending_ = false;
   bool placedMaximized_ = false;
-  int notePanelHeight_ = 100;
+  ql::QtBrowser* browser_ = nullptr; // owned by WebBrowser
+  std::unique_ptr<NotePanelView> noteView_;
+  ql::BrowserOptions browserOptions_;
+  std::unique_ptr<QPrinter> printer_;
   QMap<QString, QAction*> actions_;
   QActionGroup* interfaceGroup_ = nullptr;
 
@@ -141,4 +186,10 @@ private:
   QLabel* pnArticlesCount = nullptr;
   QProgressBar* pnProgress = nullptr;
   QLabel* pnStatusLarge = nullptr;
+  QLabel* pnStatusIcon = nullptr;
+  QMenu* pmHistoryBack = nullptr;
+  QMenu* pmHistoryForward = nullptr;
+  QWidget* pnFind = nullptr;
+  QLineEdit* edFind = nullptr;
+  QLabel* lbFindResult = nullptr;
 };

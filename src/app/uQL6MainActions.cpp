@@ -105,12 +105,33 @@ constexpr ActionSpec kActions[] = {
 
 // Commands whose behaviour exists in this build; every other one stays
 // disabled until its own code lands.
-const QStringList kWorking = {"acAppExit",       "acInterfaceStandard", "acInterfaceEx",
-                              "acInterfaceFlat", "acRestoreToolbars",   "acTreeList",
-                              "acExpand",        "acCollapse",          "acSortName",
-                              "acSortCount",     "acSortOrder",         "acTreeLoad",
-                              "acTreeSave",      "acTreeClear",         "acTreeUndo",
-                              "acTreeRedo"};
+const QStringList kWorking = {"acAppExit",
+                              "acInterfaceStandard",
+                              "acInterfaceEx",
+                              "acInterfaceFlat",
+                              "acRestoreToolbars",
+                              "acTreeList",
+                              "acExpand",
+                              "acCollapse",
+                              "acSortName",
+                              "acSortCount",
+                              "acSortOrder",
+                              "acTreeLoad",
+                              "acTreeSave",
+                              "acTreeClear",
+                              "acTreeUndo",
+                              "acTreeRedo",
+                              "acBlank",
+                              "acStop",
+                              "acRefresh",
+                              "acGoAddress",
+                              "acNoteLoad",
+                              "acNoteLockPanel",
+                              "acSaveHTML",
+                              "acPrint",
+                              "acSource",
+                              "acBrowserOptions",
+                              "acSearchInArticlesText"};
 
 QIcon commandIcon(const QString& name, QStyle* style) {
   static const QMap<QString, QStyle::StandardPixmap> icons = {
@@ -350,6 +371,9 @@ void TfmQL6Main::updateActions() {
   for (const char* name : {"acSortName", "acSortCount", "acSortOrder"})
     action(name)->setEnabled(ql::SortEnabled(state_, panel));
   updateSafetyActions(ql::TreePanelShown(panel));
+  updateViewerActions();
+  updateNoteActions(ql::TreePanelShown(panel));
+  updatePageActions();
 }
 
 void TfmQL6Main::scheduleUpdate() {

@@ -1,6 +1,8 @@
 #include "app/uQL6Main.h"
 #include "app/uTreeModel.h"
 #include "files/atomic_file.h"
+#include "viewer/location.h"
+#include "viewer/notes.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -9,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
@@ -44,6 +47,9 @@ TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
   buildMenus();
   buildToolbars();
   applyStyle();
+  buildViewer();
+  buildNotes();
+  buildPageTools();
   tlMain->onHeaderClick = [this](int column, bool ctrl) {
     ql::HeaderClickSort(state_, column, ctrl);
   };
@@ -90,21 +96,16 @@ void TfmQL6Main::firstShow() {
   const bool closeNow = ql::RunFirstShow(state_, lifePorts);
   // Posted, as the browser navigates once the window is up.
   QTimer::singleShot(0, this, [this] {
-    cbURLs->setCurrentText(QStringLiteral("about:blank"));
-    WebBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
+    runViewerCommand([&] {
+      state_.viewer.address.text = std::string(ql::kBlankPage);
+      ql::NavigateToAddress(state_, *browser_);
+    });
   });
   for (QAction* styleAction : interfaceGroup_->actions())
     styleAction->setChecked(interfaceGroup_->actions().indexOf(styleAction) ==
                             static_cast<int>(style_));
   alignProgressWithTree();
-  if (!action("acNoteLockPanel")->isChecked()) {
-    const int height = SplitterNote->sizes().value(1);
-    if (height != 2)
-      notePanelHeight_ = height;
-    const int total = SplitterNote->sizes().value(0) + height;
-    SplitterNote->setSizes({total - 2, 2});
-    dxDockNote->hide();
-  }
+  ql::CollapseNotePanelAtStart(state_, *noteView_);
   if (closeNow)
     QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -134,6 +135,8 @@ bool TfmQL6Main::event(QEvent* event) {
 }
 
 bool TfmQL6Main::eventFilter(QObject* watched, QEvent* event) {
+  if (viewerKey(watched, event))
+    return true;
   switch (event->type()) {
   case QEvent::KeyRelease:
   case QEvent::MouseButtonRelease:
@@ -169,7 +172,9 @@ void TfmQL6Main::applyStyle() {
   for (QToolBar* bar : {tbNavigation, tbAddress, dxDockNote}) {
     bar->setStyleSheet(QString::fromUtf8(kStyleSheets[index]));
     const bool enhanced = style_ == ql::BarStyle::Enhanced;
-    bar->setToolButtonStyle(enhanced ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    // The note toolbar stays small enough for its panel.
+    const bool captions = enhanced && bar != dxDockNote;
+    bar->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     bar->setIconSize(enhanced ? QSize(20, 20) : QSize(16, 16));
   }
   tbNavigation->setMovable(style_ != ql::BarStyle::Flat);
@@ -186,13 +191,14 @@ void TfmQL6Main::storeTo(ql::IniFile& ini) const {
   ini.setInt(kProperties, "pnLeft.Width", Splitter->sizes().value(0));
   ini.setInt(kProperties, "BarManager.Style", static_cast<int>(style_));
   QStringList urls;
-  for (int i = 0; i < cbURLs->count(); ++i)
-    urls << cbURLs->itemText(i);
+  for (const std::string& url : state_.viewer.address.items)
+    urls << ql::LocationToQString(url);
   ini.set(kProperties, "cbURLs.Items", urls.join(QLatin1Char('\n')).toStdString());
-  ini.setInt(kProperties, "acNoteLockPanel.Checked",
-             action("acNoteLockPanel")->isChecked() ? 1 : 0);
+  ini.setInt(kProperties, "acNoteLockPanel.Checked", state_.viewer.note.pinned ? 1 : 0);
   const int noteHeight = SplitterNote->sizes().value(1);
-  ini.setInt(kProperties, "pnNote.Height", noteHeight > 2 ? noteHeight : notePanelHeight_);
+  ini.setInt(kProperties, "pnNote.Height",
+             noteHeight > ql::kCollapsedNoteHeight ? noteHeight : state_.viewer.note.panelHeight);
+  ql::StoreBrowserOptions(browserOptions_, ini);
 }
 
 void TfmQL6Main::restoreFrom(const ql::IniFile& ini) {
@@ -204,15 +210,19 @@ void TfmQL6Main::restoreFrom(const ql::IniFile& ini) {
   setLeftWidth(ini.intValue(kProperties, "pnLeft.Width", ql::kTreePanelWidth));
   const int style = ini.intValue(kProperties, "BarManager.Style", 0);
   setBarStyle(style >= 0 && style <= 2 ? static_cast<ql::BarStyle>(style) : ql::BarStyle::Standard);
-  cbURLs->clear();
+  state_.viewer.address.items.clear();
   const QString urls = QString::fromStdString(ini.value(kProperties, "cbURLs.Items"));
-  if (!urls.isEmpty())
-    cbURLs->addItems(urls.split(QLatin1Char('\n')));
-  action("acNoteLockPanel")
-      ->setChecked(ini.intValue(kProperties, "acNoteLockPanel.Checked", 0) == 1);
-  notePanelHeight_ = std::max(2, ini.intValue(kProperties, "pnNote.Height", 100));
-  const int total = SplitterNote->sizes().value(0) + SplitterNote->sizes().value(1);
-  SplitterNote->setSizes({std::max(1, total - notePanelHeight_), notePanelHeight_});
+  for (const QString& url : urls.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    if (state_.viewer.address.indexOf(ql::LocationFromQString(url)) < 0)
+      state_.viewer.address.items.push_back(ql::LocationFromQString(url));
+  state_.viewer.note.pinned = ini.intValue(kProperties, "acNoteLockPanel.Checked", 0) == 1;
+  const int noteHeight =
+      std::max(ql::kCollapsedNoteHeight, ini.intValue(kProperties, "pnNote.Height", 100));
+  state_.viewer.note.panelHeight = noteHeight;
+  noteView_->setPanelHeight(noteHeight);
+  browserOptions_ = ql::RestoreBrowserOptions(ini);
+  applyBrowserOptions();
+  showViewerState();
 }
 
 ql::LeftPanel TfmQL6Main::leftPanel() const {
