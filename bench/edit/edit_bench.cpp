@@ -2,6 +2,7 @@
 // tree save in the same run.
 #include "app/main_state.h"
 #include "platform/edit_dialogs.h"
+#include "platform/silent_ui.h"
 #include "platform/text_measure.h"
 #include "platform/ui.h"
 #include "safety/tree_history.h"
@@ -26,20 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class QuietUi : public ql::Ui {
-public:
-  ql::MessageResult message(ql::MessageKind, const std::string&, ql::MessageButtons, int) override {
-    return ql::MessageResult::Ok;
-  }
-  void processEvents() override {}
-  void progressOpen(const std::string&) override {}
-  void progressText(const std::string&, const std::string&) override {}
-  void progressOuter(int, int) override {}
-  void progressInner(int, int) override {}
-  void progressClose() override {}
-  bool cancelRequested() override { return false; }
-};
 
 class Dialogs : public ql::EditDialogs {
 public:
@@ -122,7 +109,7 @@ int main() {
   buildTree(state.tree);
   ql::SortTree(state.tree);
   ql::UpdateStatusCounts(state);
-  QuietUi ui;
+  ql::SilentUi ui;
   Dialogs dialogs;
   Measure measure;
   const ql::ViewFacts view;

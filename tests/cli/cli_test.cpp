@@ -1,3 +1,4 @@
+#include "support/run_cli.h"
 #include "support/temp_dir.h"
 #include "support/tree_builder.h"
 #include "text/cp1251.h"
@@ -12,22 +13,8 @@
 namespace ql {
 namespace {
 
-struct CliRun {
-  int exitCode;
-  std::string out;
-};
-
-CliRun runCli(const std::string& arguments) {
-  const std::string command = std::string(QUILLORA_CLI) + " " + arguments + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  CliRun run{-1, {}};
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    run.out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using test::CliRun;
+using test::runCli;
 
 TEST(Cli, DumpJsonGivesValuesAsUtf8AndRecordFields) {
   test::TempDir dir;

@@ -1,3 +1,4 @@
+#include "support/run_cli.h"
 #include "support/temp_dir.h"
 #include "support/tree_builder.h"
 #include "text/cp1251.h"
@@ -11,21 +12,10 @@
 namespace ql {
 namespace {
 
-struct CliResult {
-  int exitCode;
-  std::string out;
-};
+using CliResult = test::CliRun;
 
 CliResult cli(const std::string& arguments) {
-  const std::string command = std::string(QUILLORA_CLI) + " " + arguments + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  CliResult run{-1, {}};
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    run.out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test::runCli(arguments);
 }
 
 class SearchCli : public ::testing::Test {
