@@ -11,11 +11,13 @@ int NotePanelView::panelHeight() const {
 
 void NotePanelView::setPanelHeight(int height) {
   const QList<int> sizes = splitter_->sizes();
+  if (sizes.value(1) == height)
+    return;
   const int total = sizes.value(0) + sizes.value(1);
   splitter_->setSizes({std::max(1, total - height), height});
   // Painted at once, so that a closing run of heights is seen moving.
-  if (splitter_->isVisible())
-    splitter_->repaint();
+  if (QWidget* panel = splitter_->widget(1); panel != nullptr && panel->isVisible())
+    panel->repaint();
 }
 
 void NotePanelView::showToolbar(bool shown) {

@@ -73,7 +73,7 @@ QUrl QtBrowser::urlOf(const std::string& location) const {
     return QUrl(text);
   if (!IsWebLocation(location) &&
       (text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1Char('\\')))) {
-    const std::string base = BaseDirText(baseDir_);
+    const std::string base = BaseLocation(baseDir_);
     if (location.starts_with(base)) {
       const auto path = files::resolveInBase(baseDir_, location.substr(base.size()));
       if (!path.empty())

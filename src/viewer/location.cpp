@@ -17,7 +17,7 @@ std::string FileNamePart(std::string_view location) {
   return std::string(last == std::string_view::npos ? location : location.substr(last + 1));
 }
 
-std::string BaseDirText(const std::filesystem::path& baseDir) {
+std::string BaseLocation(const std::filesystem::path& baseDir) {
   std::string utf8 = baseDir.generic_string();
   if (!utf8.ends_with('/'))
     utf8 += '/';
@@ -26,7 +26,7 @@ std::string BaseDirText(const std::filesystem::path& baseDir) {
 }
 
 std::string ArticleLocation(const std::filesystem::path& baseDir, std::string_view fileName) {
-  return BaseDirText(baseDir) + std::string(fileName);
+  return BaseLocation(baseDir) + std::string(fileName);
 }
 
 std::string TempPageLocation(const std::filesystem::path& baseDir) {

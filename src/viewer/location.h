@@ -20,7 +20,7 @@ bool IsWebLocation(std::string_view location);
 std::string FileNamePart(std::string_view location);
 
 // BaseDir as location text, ending with "/".
-std::string BaseDirText(const std::filesystem::path& baseDir);
+std::string BaseLocation(const std::filesystem::path& baseDir);
 std::string ArticleLocation(const std::filesystem::path& baseDir, std::string_view fileName);
 std::string TempPageLocation(const std::filesystem::path& baseDir);
 
