@@ -7,8 +7,10 @@
 #include "app/window_ports.h"
 #include "platform/clock.h"
 #include "platform/qt_browser.h"
+#include "platform/qt_edit_dialogs.h"
 #include "platform/qt_file_dialogs.h"
 #include "safety/uRestoreTree.h"
+#include "tree/tree_menus.h"
 #include "viewer/browser_options.h"
 #include "viewer/navigation.h"
 
@@ -33,6 +35,7 @@ class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class QWebEngineView;
+class QWidgetAction;
 class TreeListView;
 
 // What the main window is started with.
@@ -68,6 +71,8 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   // uQL6Main.cpp: regions.
@@ -140,6 +145,27 @@ private:
   void applyBrowserOptions();
   void updatePageActions();
 
+  // uQL6MainEdit.cpp: catalogue edits, marks, drag and drop, tree keys.
+  void connectEditHandlers();
+  void updateEditActions();
+  ql::ViewFacts viewFacts() const;
+  // Runs a catalogue edit; a file that cannot be written abandons it with
+  // the error shown, and the views follow the tree either way.
+  void runEditCommand(const std::function<void()>& command);
+  bool treeKey(QEvent* event);
+  void showStatusField(const ql::StatusField& field);
+  void popupTreeMenu(const QPoint& at);
+  // uQL6MainEditMenus.cpp: what "&Правка", pmTreeList and "По&иск" prepare.
+  void buildEditMenus();
+  QWidgetAction* captionBox(QMenu* menu);
+  void prepareEditMenu();
+  void prepareMarkMenu();
+  void prepareSearchMenu();
+  void fillCategoryChooser(QMenu* menu);
+  void fillSubCategoryChooser(QMenu* menu);
+  ql::NoteFacts noteFacts() const;
+  void captionBoxReturn(QLineEdit* box);
+
   ql::MainState state_;
   ql::Ui& ui_;
   const ql::SystemInfo& system_;
@@ -192,4 +218,14 @@ private:
   QWidget* pnFind = nullptr;
   QLineEdit* edFind = nullptr;
   QLabel* lbFindResult = nullptr;
+  ql::QtEditDialogs editDialogs_{this, fileDialogs_};
+  ql::QtInputBox inputBox_{this};
+  ql::QtTextMeasure textMeasure_;
+  int editLevel_ = -1; // EditLevel
+  bool dragAccepted_ = false;
+  QMenu* miEdit = nullptr;
+  QMenu* pmTreeList = nullptr;
+  QMenu* miCheckArticleAs = nullptr;
+  QMenu* dxNote = nullptr;
+  QList<QWidgetAction*> edCaptions_; // one per menu that shows edCaption
 };

@@ -121,6 +121,15 @@ const QStringList kWorking = {"acAppExit",
                               "acTreeClear",
                               "acTreeUndo",
                               "acTreeRedo",
+                              "acAddCategory",
+                              "acAddArticle",
+                              "acDelArticleOrCat",
+                              "acMove",
+                              "acCheckFavorite",
+                              "acCheckNew",
+                              "acCheckReaded",
+                              "acCheckNonReaded",
+                              "acArticlesProperties",
                               "acBlank",
                               "acStop",
                               "acRefresh",
@@ -299,6 +308,7 @@ void TfmQL6Main::buildMenus() {
           {"acVersionNews", "acShortCuts", "acAdvices", "|", "acSendArticleByMail", "acProjectHome",
            "acSayToFriend=Сообщить &другу о проекте...", "|", "acSendBagsRep", "acReviewsAndOffers",
            "|", "acHelp", "acAbout"});
+  buildEditMenus();
 }
 
 void TfmQL6Main::buildToolbars() {
@@ -334,6 +344,7 @@ void TfmQL6Main::buildToolbars() {
 
 void TfmQL6Main::connectHandlers() {
   connect(action("acAppExit"), &QAction::triggered, this, &QWidget::close);
+  connectEditHandlers();
   connect(action("acInterfaceStandard"), &QAction::triggered, this,
           [this] { setBarStyle(ql::BarStyle::Standard); });
   connect(action("acInterfaceEx"), &QAction::triggered, this,
@@ -374,6 +385,7 @@ void TfmQL6Main::updateActions() {
   updateViewerActions();
   updateNoteActions(ql::TreePanelShown(panel));
   updatePageActions();
+  updateEditActions();
 }
 
 void TfmQL6Main::scheduleUpdate() {

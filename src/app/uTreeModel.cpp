@@ -5,12 +5,23 @@
 #include "tree/tree_ops.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QToolTip>
 
 using ql::TreeNode;
+
+namespace {
+
+// What a drag of tree nodes carries: the nodes are the list's selection.
+const QString kNodesFormat = QStringLiteral("application/x-quillora-tree-nodes");
+
+} // namespace
 
 TreeModel::TreeModel(ql::TreeList& list, QObject* parent)
     : QAbstractItemModel(parent), list_(list) {
@@ -93,7 +104,8 @@ QVariant TreeModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const {
-  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled
+                         : Qt::NoItemFlags;
 }
 
 void TreeModel::aboutToReset() {
@@ -271,4 +283,45 @@ bool TreeListView::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QTreeView::eventFilter(watched, event);
+}
+
+void TreeListView::startDrag(Qt::DropActions) {
+  if (!onDrop)
+    return;
+  auto* drag = new QDrag(this);
+  auto* data = new QMimeData;
+  data->setData(kNodesFormat, QByteArray());
+  drag->setMimeData(data);
+  drag->exec(Qt::MoveAction);
+}
+
+void TreeListView::dragEnterEvent(QDragEnterEvent* event) {
+  if (onDragOver && event->mimeData()->hasFormat(kNodesFormat))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TreeListView::dragMoveEvent(QDragMoveEvent* event) {
+  if (!onDragOver || !event->mimeData()->hasFormat(kNodesFormat)) {
+    event->ignore();
+    return;
+  }
+  TreeNode* target = model_->nodeOf(indexAt(event->position().toPoint()));
+  if (onDragOver(target, event->source() == this)) {
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TreeListView::dropEvent(QDropEvent* event) {
+  if (!onDrop || !event->mimeData()->hasFormat(kNodesFormat)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+  onDrop(model_->nodeOf(indexAt(event->position().toPoint())));
 }

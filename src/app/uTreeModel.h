@@ -57,12 +57,20 @@ public:
   void pullViewState();
   // A header click: column and whether Ctrl was held.
   std::function<void(int, bool)> onHeaderClick;
+  // Dragging the selected nodes inside the view: the node under the mouse
+  // (or none) and whether the drag started in this view; true accepts.
+  std::function<bool(ql::TreeNode*, bool)> onDragOver;
+  std::function<void(ql::TreeNode*)> onDrop;
 
 protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void setHot(ql::TreeNode* node);

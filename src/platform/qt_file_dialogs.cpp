@@ -25,6 +25,8 @@ std::optional<std::filesystem::path> run(QWidget* parent, const FileDialogReques
   dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   if (!request.confirmOverwrite)
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!request.presetName.empty())
+    dialog.selectFile(QString::fromStdString(request.presetName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   return std::filesystem::path(dialog.selectedFiles().first().toStdString());
