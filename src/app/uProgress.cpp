@@ -20,6 +20,9 @@ TfmProgress::TfmProgress(QWidget* parent)
       lbCaption(new QLabel(this)), lbStatus(new QLabel(this)), lbText(new QLabel(this)),
       Progress1(new QProgressBar(this)), Progress2(new QProgressBar(this)) {
   setObjectName(QStringLiteral("fmProgress"));
+  // Modal, so that a dialog that started the run does not block Esc here,
+  // and the other windows take no command while the run lasts.
+  setWindowModality(Qt::ApplicationModal);
   setFixedSize(366, 114);
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);

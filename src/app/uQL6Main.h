@@ -104,6 +104,19 @@ private:
   template <typename Command> void runTreeCommand(Command&& command);
   void fillTreeHistoryMenu(QMenu* menu, bool back);
 
+  // uQL6MainSearch.cpp: the search dialog, the result list and its filters.
+  void connectSearchHandlers();
+  void buildSearchMenu();
+  void updateSearchActions();
+  void acSearchExecute();
+  // Runs a search or list command; the page, the panel width and the count
+  // label follow the state afterwards.
+  void runSearchCommand(const std::function<void()>& command);
+  void pullSearchPage();
+  void showSearchState();
+  void openFoundArticle();
+  void openFoundLocation(const std::filesystem::path& location);
+
   // uQL6MainLife.cpp: the life cycle and the ports the core talks to.
   void firstShow();
   ql::LifePorts ports();
@@ -200,6 +213,7 @@ private:
   TreeListView* tlMain = nullptr;
   TreeListView* tlSearch = nullptr;
   QLabel* pnFoundCount = nullptr;
+  QMenu* pmSearch = nullptr;
   QWidget* pnMain = nullptr;
   QWebEngineView* WebBrowser = nullptr;
   QSplitter* SplitterNote = nullptr;

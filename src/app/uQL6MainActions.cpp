@@ -140,7 +140,19 @@ const QStringList kWorking = {"acAppExit",
                               "acPrint",
                               "acSource",
                               "acBrowserOptions",
-                              "acSearchInArticlesText"};
+                              "acSearchInArticlesText",
+                              "acSearch",
+                              "acShowFavorite",
+                              "acShowNew",
+                              "acShowReaded",
+                              "acShowNonReaded",
+                              "acArticlesWithNote",
+                              "acArticlesWithoutNote",
+                              "acArticlesLooked",
+                              "acArticlesNotLooked",
+                              "acPointer",
+                              "acRandArticle",
+                              "acShowFoundedArticles"};
 
 QIcon commandIcon(const QString& name, QStyle* style) {
   static const QMap<QString, QStyle::StandardPixmap> icons = {
@@ -309,6 +321,7 @@ void TfmQL6Main::buildMenus() {
            "acSayToFriend=Сообщить &другу о проекте...", "|", "acSendBagsRep", "acReviewsAndOffers",
            "|", "acHelp", "acAbout"});
   buildEditMenus();
+  buildSearchMenu();
 }
 
 void TfmQL6Main::buildToolbars() {
@@ -370,6 +383,7 @@ void TfmQL6Main::connectHandlers() {
   connect(action("acSortCount"), &QAction::triggered, this, [this] { ql::SortByCount(state_); });
   connect(action("acSortOrder"), &QAction::triggered, this, [this] { ql::FlipSortOrder(state_); });
   connectSafetyHandlers();
+  connectSearchHandlers();
 }
 
 void TfmQL6Main::updateActions() {
@@ -382,6 +396,7 @@ void TfmQL6Main::updateActions() {
   for (const char* name : {"acSortName", "acSortCount", "acSortOrder"})
     action(name)->setEnabled(ql::SortEnabled(state_, panel));
   updateSafetyActions(ql::TreePanelShown(panel));
+  updateSearchActions();
   updateViewerActions();
   updateNoteActions(ql::TreePanelShown(panel));
   updatePageActions();
