@@ -16,7 +16,7 @@
 
 namespace {
 
-struct ActionSpec {
+struct ActionEntry {
   const char* name;
   const char* caption;
   const char* shortcut;
@@ -24,7 +24,7 @@ struct ActionSpec {
 };
 
 // The command map: every command with its caption, short cut and hint.
-constexpr ActionSpec kActions[] = {
+constexpr ActionEntry kActions[] = {
     {"acAppExit", "&Выход", "Alt+F4", "Завершить работу с программой"},
     {"acInterfaceStandard", "&Стандартный", "Ctrl+F1", "Стандартный вид панелей инструментов"},
     {"acInterfaceEx", "&Расширенный", "Ctrl+F2", "Расширенный вид панелей инструментов"},
@@ -184,13 +184,13 @@ QIcon commandIcon(const QString& name, QStyle* style) {
 } // namespace
 
 void TfmQL6Main::buildActions() {
-  for (const ActionSpec& spec : kActions) {
-    auto* action = new QAction(QString::fromUtf8(spec.caption), this);
-    const QString name = QString::fromLatin1(spec.name);
+  for (const ActionEntry& entry : kActions) {
+    auto* action = new QAction(QString::fromUtf8(entry.caption), this);
+    const QString name = QString::fromLatin1(entry.name);
     action->setObjectName(name);
-    action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-    action->setToolTip(QString::fromUtf8(spec.hint));
-    action->setStatusTip(QString::fromUtf8(spec.hint));
+    action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+    action->setToolTip(QString::fromUtf8(entry.hint));
+    action->setStatusTip(QString::fromUtf8(entry.hint));
     action->setIcon(commandIcon(name, style()));
     action->setEnabled(kWorking.contains(name));
     addAction(action); // short cuts work while the menus are closed
