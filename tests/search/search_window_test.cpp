@@ -262,10 +262,13 @@ private slots:
     }
 
     // Enter on a result of a titles-only search opens the article itself.
+    bool remembered = false;
     run.withSearchDialog([&](ql::TfmSearch& d) {
+      remembered = d.edSearch->findText(QStringLiteral("сортировки массивов")) >= 0;
       d.edSearch->setEditText(QStringLiteral("сортировка"));
       d.btOk->click();
     });
+    QVERIFY(remembered); // the phrases of this run come back
     QVERIFY(!run.window->state().search.highlight.enabled);
     run.tlSearch()->setFocus();
     run.tlSearch()->setCurrentIndex(run.tlSearch()->model()->index(0, 0));
