@@ -70,6 +70,10 @@ TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
 
 TfmQL6Main::~TfmQL6Main() {
   qApp->removeEventFilter(this);
+  // The views' models listen to the trees held in state_, which members'
+  // destruction frees before the base class deletes the child widgets.
+  delete tlMain;
+  delete tlSearch;
 }
 
 ql::LifePorts TfmQL6Main::ports() {

@@ -311,6 +311,23 @@ private slots:
     run.window->close();
   }
 
+  // Destroying an open window frees the trees and their views in an order
+  // that never lets a view touch a freed tree.
+  void destroyedWithoutClosing() {
+    ql::test::TempDir dir;
+    fs::create_directories(dir / "base");
+    ql::TreeList tree;
+    ql::test::buildTree(tree, {{"Сеть", {{"Сокеты", {{"Первая", "a.html"}}}}}});
+    ql::SaveTreeFile(tree, dir / "base" / "tree.info");
+    FakeSystem system;
+    Run run(dir / "base", system);
+    run.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+    run.window->action("acExpand")->trigger();
+    run.window.reset();
+    QVERIFY(!run.window);
+  }
+
   void splashWindow() {
     FakeSystem system;
     TfmSplash splash(system);
