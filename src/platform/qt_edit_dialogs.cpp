@@ -36,6 +36,7 @@ std::optional<std::string> QtInputBox::inputQuery(const std::string& caption,
   dialog.setWindowTitle(QString::fromStdString(caption));
   dialog.setLabelText(QString::fromStdString(prompt));
   dialog.setTextValue(QString::fromStdString(initialText));
+  dialog.setMinimumWidth(320); // room for a long title
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Отмена"));
   if (dialog.exec() != QDialog::Accepted)

@@ -19,6 +19,7 @@ constexpr int kButtonLeft = 316;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kSubCatGroupHeight = 78;
+constexpr int kCaptionDrop = 8;
 
 template <typename Widget> Widget* named(Widget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
@@ -49,14 +50,14 @@ TfmAddCat::TfmAddCat(AddCatForm& form, int captionHeight, QWidget* parent)
   gbAddSubCat = named(new QGroupBox(this), "gbAddSubCat");
   gbAddSubCat->setGeometry(kGroupLeft, form.gbAddSubCat.top, kGroupWidth, kSubCatGroupHeight);
   lbSubCat = named(new QLabel(gbAddSubCat), "lbSubCat");
-  lbSubCat->setGeometry(12, 15, 104, 16);
+  lbSubCat->setGeometry(12, 15, 118, 16);
   edSubCatName = named(new QLineEdit(gbAddSubCat), "edSubCatName");
-  edSubCatName->setGeometry(118, 12, 170, 22);
+  edSubCatName->setGeometry(132, 12, 156, 22);
   lbSubCat->setBuddy(edSubCatName);
   lbIn = named(new QLabel(gbAddSubCat), "lbIn");
-  lbIn->setGeometry(12, 47, 104, 16);
+  lbIn->setGeometry(12, 47, 118, 16);
   cbCats = named(new QComboBox(gbAddSubCat), "cbCats");
-  cbCats->setGeometry(118, 44, 170, 22);
+  cbCats->setGeometry(132, 44, 156, 22);
   lbIn->setBuddy(cbCats);
 
   btOk = named(new QPushButton(this), "btOk");
@@ -96,6 +97,10 @@ void TfmAddCat::showForm() {
   form::Show(form_.rbAddCat, rbAddCat);
   form::Show(form_.gbAddCat, gbAddCat);
   gbAddCat->setTitle(QString::fromStdString(form_.gbAddCat.caption));
+  // A group with a caption (the category-only mode) draws it above its box.
+  const int below = form_.gbAddCat.caption.empty() ? 0 : kCaptionDrop;
+  lbCat->move(12, 12 + below);
+  edCatName->move(12, 30 + below);
   form::Show(form_.lbCat, lbCat);
   form::Show(form_.edCatName, edCatName);
   form::Show(form_.rbAddSubCat, rbAddSubCat);
