@@ -99,9 +99,10 @@ private:
   void buildTreeHistoryMenus(QMenu* edit);
   void connectSafetyHandlers();
   void updateSafetyActions(bool treePanelShown);
-  // Runs a tree command; a file that cannot be written abandons it with the
-  // error shown, and the view follows the tree either way.
-  template <typename Command> void runTreeCommand(Command&& command);
+  // Runs a command that changes the tree; a file that cannot be written
+  // abandons it with the error shown, and the views follow the tree either
+  // way.
+  void runTreeCommand(const std::function<void()>& command);
   void fillTreeHistoryMenu(QMenu* menu, bool back);
 
   // uQL6MainSearch.cpp: the search dialog, the result list and its filters.
@@ -162,9 +163,6 @@ private:
   void connectEditHandlers();
   void updateEditActions();
   ql::ViewFacts viewFacts() const;
-  // Runs a catalogue edit; a file that cannot be written abandons it with
-  // the error shown, and the views follow the tree either way.
-  void runEditCommand(const std::function<void()>& command);
   bool treeKey(QEvent* event);
   void showStatusField(const ql::StatusField& field);
   void popupTreeMenu(const QPoint& at);

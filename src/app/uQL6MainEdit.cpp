@@ -62,23 +62,23 @@ void TfmQL6Main::connectEditHandlers() {
     marks->addAction(command);
     const std::string code(mark.mark);
     connect(command, &QAction::triggered, this, [this, code] {
-      runEditCommand([&] { ql::MarkSelected(state_, viewFacts(), code); });
+      runTreeCommand([&] { ql::MarkSelected(state_, viewFacts(), code); });
       prepareMarkMenu();
     });
   }
 
   connect(action("acAddCategory"), &QAction::triggered, this, [this] {
-    runEditCommand([&] { ql::AddCategory(state_, ui_, editDialogs_, viewFacts()); });
+    runTreeCommand([&] { ql::AddCategory(state_, ui_, editDialogs_, viewFacts()); });
   });
   connect(action("acAddArticle"), &QAction::triggered, this, [this] {
-    runEditCommand([&] { ql::ShowAddArticleDialog(state_, ui_, editDialogs_, {}); });
+    runTreeCommand([&] { ql::ShowAddArticleDialog(state_, ui_, editDialogs_, {}); });
   });
   connect(action("acArticlesProperties"), &QAction::triggered, this,
-          [this] { runEditCommand([&] { ql::ArticlesProperties(state_, ui_, editDialogs_); }); });
+          [this] { runTreeCommand([&] { ql::ArticlesProperties(state_, ui_, editDialogs_); }); });
   connect(action("acDelArticleOrCat"), &QAction::triggered, this,
-          [this] { runEditCommand([&] { ql::DeleteSelected(state_, ui_); }); });
+          [this] { runTreeCommand([&] { ql::DeleteSelected(state_, ui_); }); });
   connect(action("acMove"), &QAction::triggered, this, [this] {
-    runEditCommand([&] { ql::MoveSelected(state_, ui_, editDialogs_, textMeasure_); });
+    runTreeCommand([&] { ql::MoveSelected(state_, ui_, editDialogs_, textMeasure_); });
   });
 
   // tlMain: its keys, its context menu, dragging nodes onto new parents.
@@ -98,7 +98,7 @@ void TfmQL6Main::connectEditHandlers() {
     return dragAccepted_;
   };
   tlMain->onDrop = [this](ql::TreeNode* target) {
-    runEditCommand([&] { ql::TreeDragDrop(state_, ui_, target); });
+    runTreeCommand([&] { ql::TreeDragDrop(state_, ui_, target); });
   };
   setAcceptDrops(true); // files from the desktop
 }
@@ -110,21 +110,6 @@ ql::ViewFacts TfmQL6Main::viewFacts() const {
   view.treeVisible = pnLeft->isVisible() && tlMain->isVisible();
   view.captionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
   return view;
-}
-
-void TfmQL6Main::runEditCommand(const std::function<void()>& command) {
-  state_.startedFromHardDisk = ql::StartedFromHardDisk(state_, system_);
-  try {
-    command();
-  } catch (const std::exception& error) {
-    ui_.message(ql::MessageKind::Error, error.what(), ql::MessageButtons::Ok, 0);
-  }
-  tlMain->pullViewState();
-  tlSearch->pullViewState();
-  if (const ql::TreeNode* focused = state_.tree.focused())
-    tlMain->scrollTo(tlMain->treeModel()->indexOf(focused));
-  refreshCounts();
-  scheduleUpdate();
 }
 
 void TfmQL6Main::updateEditActions() {
@@ -154,7 +139,7 @@ bool TfmQL6Main::treeKey(QEvent* event) {
   switch (ql::TreeKeyDown(state_.tree, key, modifiers & Qt::ControlModifier,
                           modifiers & Qt::ShiftModifier)) {
   case ql::TreeKeyAction::Rename:
-    runEditCommand([&] {
+    runTreeCommand([&] {
       const int level = ql::RenameWithInputBox(state_, ui_, inputBox_);
       if (level >= 0)
         editLevel_ = level;
@@ -202,6 +187,6 @@ void TfmQL6Main::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   // The drop is released first; the messages and dialogs follow.
   QTimer::singleShot(0, this, [this, files] {
-    runEditCommand([&] { ql::FilesDropped(state_, ui_, editDialogs_, files); });
+    runTreeCommand([&] { ql::FilesDropped(state_, ui_, editDialogs_, files); });
   });
 }

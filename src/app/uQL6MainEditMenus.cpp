@@ -123,7 +123,7 @@ QWidgetAction* TfmQL6Main::captionBox(QMenu* menu) {
 
 void TfmQL6Main::captionBoxReturn(QLineEdit* box) {
   std::string text = box->text().toStdString();
-  runEditCommand([&] { ql::RenameFromTitleBox(state_, text, editLevel_, viewFacts()); });
+  runTreeCommand([&] { ql::RenameFromTitleBox(state_, text, editLevel_, viewFacts()); });
   box->setText(QString::fromStdString(text));
   for (QWidget* menu = box->parentWidget(); menu != nullptr; menu = menu->parentWidget())
     if (auto* popup = qobject_cast<QMenu*>(menu))

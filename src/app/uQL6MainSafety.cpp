@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <exception>
 
-template <typename Command> void TfmQL6Main::runTreeCommand(Command&& command) {
+void TfmQL6Main::runTreeCommand(const std::function<void()>& command) {
   state_.startedFromHardDisk = ql::StartedFromHardDisk(state_, system_);
   try {
     command();
@@ -16,6 +16,8 @@ template <typename Command> void TfmQL6Main::runTreeCommand(Command&& command) {
   }
   tlMain->pullViewState();
   tlSearch->pullViewState();
+  if (const ql::TreeNode* focused = state_.tree.focused())
+    tlMain->scrollTo(tlMain->treeModel()->indexOf(focused));
   refreshCounts();
   scheduleUpdate();
 }
