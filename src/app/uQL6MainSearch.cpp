@@ -195,8 +195,6 @@ void TfmQL6Main::openFoundArticle() {
 }
 
 void TfmQL6Main::openFoundLocation(const std::filesystem::path& location) {
-  // The caption of a highlighted copy is its article's title.
-  state_.viewer.tempPageTitle = state_.search.tempPageTitle;
   const std::string utf8 = location.generic_string();
   // A folder name that the code page cannot hold stays as its bytes, as
   // the viewer's own locations do.

@@ -1,5 +1,6 @@
 #include "dialogs/uSplash.h"
 
+#include "app/installation.h"
 #include "dialogs/jpeg_image.h"
 #include "dialogs/system_info_lines.h"
 
@@ -16,9 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr const char* kProjectMail = "mail@quillora.example";
-constexpr const char* kSiteUrl = "https://quillora.example";
 
 QLabel* link(const QString& text, const QString& hint) {
   auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(text.toHtmlEscaped()));
@@ -41,9 +39,9 @@ QFrame* bevel(QWidget* inner, QFrame::Shadow shadow) {
 
 TfmSplash::TfmSplash(const ql::SystemInfo& system, QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      lbPicture(new QLabel),
-      lbEmail(link(QString::fromLatin1(kProjectMail), QStringLiteral("Написать письмо"))),
-      lbURL(link(QString::fromLatin1(kSiteUrl), QStringLiteral("Перейти на сайт проекта"))),
+      lbPicture(new QLabel), lbEmail(link(QString::fromLatin1(ql::kProjectMailAddress),
+                                          QStringLiteral("Написать письмо"))),
+      lbURL(link(QString::fromLatin1(ql::kSiteUrl), QStringLiteral("Перейти на сайт проекта"))),
       lbBeta1(new QLabel(QStringLiteral("Имена"))),
       lbBeta(new QLabel(QStringLiteral("<a href=\"#\">beta-тестеров</a>"))), lbWin(new QLabel),
       lbMem(new QLabel), btOK(new QPushButton(QStringLiteral("&OK"))), pnPhoto(new QLabel) {

@@ -7,6 +7,7 @@
 #include "text/title_key.h"
 #include "tree/tree_ops.h"
 #include "tree/tree_select.h"
+#include "viewer/note_file.h"
 
 #include <string>
 
@@ -15,20 +16,6 @@ namespace {
 
 std::string statusText(int position, int maximum) {
   return std::to_string(position) + " из " + std::to_string(maximum);
-}
-
-// Windows-style text operations on the stored name, so the note of
-// "a\b.html" is "notes\b.txt" as the program has always named it.
-std::string noteName(std::string_view fileName) {
-  std::string_view name = text::trimmed(fileName);
-  const auto cut = name.find_last_of("\\/:");
-  if (cut != std::string_view::npos)
-    name.remove_prefix(cut + 1);
-  std::string result(name);
-  const auto dot = result.rfind('.');
-  if (dot != std::string::npos)
-    result.replace(dot + 1, std::string::npos, "txt");
-  return result;
 }
 
 } // namespace
@@ -97,14 +84,10 @@ void Pointer(MainState& state, Ui& ui) {
   ShowArticlesByMark(state, ui, kAllMarksTag);
 }
 
-std::filesystem::path NoteFileOf(const std::filesystem::path& baseDir, std::string_view fileName) {
-  return baseDir / "notes" / text::toUtf8(noteName(fileName));
-}
-
 void ShowArticlesByNote(MainState& state, Ui& ui, bool withNote) {
   RunFilter(state, ui, [&](const TreeNode& a) {
     std::error_code error;
-    return std::filesystem::is_regular_file(NoteFileOf(state.baseDir, a.value(ColFileName)),
+    return std::filesystem::is_regular_file(NoteFileName(state.baseDir, a.value(ColFileName)),
                                             error) == withNote;
   });
 }

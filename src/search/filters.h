@@ -32,9 +32,6 @@ void Pointer(MainState& state, Ui& ui);
 void ShowArticlesByNote(MainState& state, Ui& ui, bool withNote);
 void ShowArticlesByViewed(MainState& state, Ui& ui, bool viewed);
 
-// BaseDir + "notes/" + the file-name part with its extension made "txt".
-std::filesystem::path NoteFileOf(const std::filesystem::path& baseDir, std::string_view fileName);
-
 // acRandArticle: lists every article and returns the location to open (none
 // for an empty list); the page that was shown stays shown.
 std::optional<std::filesystem::path> RandArticle(MainState& state, Ui& ui, RandomSource& random);

@@ -115,7 +115,7 @@ std::optional<std::filesystem::path> OpenFoundArticle(MainState& state, Ui& ui) 
   if (!bytes)
     return path;
   std::vector<std::string> lines = text::splitLines(*bytes);
-  state.search.tempPageTitle = item.value(ColTitle);
+  state.viewer.tempPageTitle = item.value(ColTitle);
   for (const auto& word : highlight.words)
     HighlightWordInLines(lines, word, highlight);
   const std::filesystem::path tempPage = state.baseDir / kTempPageName;

@@ -27,7 +27,6 @@ struct SearchState {
   std::string foundCountLabel = "Найдено статей: 0"; // pnFoundCount, UTF-8
   LeftPage page = LeftPage::Menu;
   int leftPanelWidth = kLeftPanelWidth;
-  std::string tempPageTitle; // the title shown while TempPage is displayed
 };
 
 } // namespace ql::search

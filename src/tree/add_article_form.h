@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/installation.h"
 #include "platform/file_dialogs.h"
 #include "tree/edit_messages.h"
 #include "tree/form_controls.h"
@@ -13,8 +14,6 @@ class Ui;
 
 inline constexpr const char* kAddArticleCaption = "Добавление статьи";
 inline constexpr const char* kPropertiesCaption = "Редактирование свойств статьи";
-// The project's contact address (an installation setting).
-inline constexpr const char* kProjectMailAddress = "articles@quillora.example.org";
 
 // The logic of TfmAddArticle: the add mode (caption kAddArticleCaption) and
 // the properties mode (any other caption). Members map to the widgets of

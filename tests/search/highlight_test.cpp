@@ -208,7 +208,7 @@ TEST_F(OpenFoundArticleTest, WritesTheMarkedCopyToTempPage) {
   EXPECT_EQ(*location, dir / "_temp_.html");
   EXPECT_EQ(test::readBytes(*location), win("<title>Деревья</title>\r\n" + marked("Дерев") +
                                             "о и " + marked("дерев") + "ья\r\n"));
-  EXPECT_EQ(toUtf8(state.search.tempPageTitle), "Деревья");
+  EXPECT_EQ(toUtf8(state.viewer.tempPageTitle), "Деревья");
   EXPECT_TRUE(ui.messages.empty());
 }
 
