@@ -119,6 +119,8 @@ private:
   void openFoundLocation(const std::filesystem::path& location);
 
   // uQL6MainLife.cpp: the life cycle and the ports the core talks to.
+  // Runs any command: the media is judged anew and an error is shown.
+  void runCommand(const std::function<void()>& command);
   void firstShow();
   ql::LifePorts ports();
   std::string saveLayout() const override;

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWebEngineView>
+#include <exception>
 
 namespace {
 
@@ -74,6 +75,17 @@ TfmQL6Main::~TfmQL6Main() {
   // destruction frees before the base class deletes the child widgets.
   delete tlMain;
   delete tlSearch;
+}
+
+void TfmQL6Main::runCommand(const std::function<void()>& command) {
+  state_.startedFromHardDisk = ql::StartedFromHardDisk(state_, system_);
+  try {
+    command();
+  } catch (const std::exception& error) {
+    // The default error report: a file that could not be written abandons
+    // the command.
+    ui_.message(ql::MessageKind::Error, error.what(), ql::MessageButtons::Ok, 0);
+  }
 }
 
 ql::LifePorts TfmQL6Main::ports() {

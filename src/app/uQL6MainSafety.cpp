@@ -5,15 +5,9 @@
 
 #include <QAction>
 #include <QMenu>
-#include <exception>
 
 void TfmQL6Main::runTreeCommand(const std::function<void()>& command) {
-  state_.startedFromHardDisk = ql::StartedFromHardDisk(state_, system_);
-  try {
-    command();
-  } catch (const std::exception& error) {
-    ui_.message(ql::MessageKind::Error, error.what(), ql::MessageButtons::Ok, 0);
-  }
+  runCommand(command);
   tlMain->pullViewState();
   tlSearch->pullViewState();
   if (const ql::TreeNode* focused = state_.tree.focused())

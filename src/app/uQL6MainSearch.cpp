@@ -157,17 +157,12 @@ void TfmQL6Main::acSearchExecute() {
 }
 
 void TfmQL6Main::runSearchCommand(const std::function<void()>& command) {
-  state_.startedFromHardDisk = ql::StartedFromHardDisk(state_, system_);
   pullSearchPage();
   // The lists' nodes are replaced while events are processed: no painting
   // of nodes that are gone until the views have taken the new ones.
   tlSearch->setUpdatesEnabled(false);
   tlMain->setUpdatesEnabled(false);
-  try {
-    command();
-  } catch (const std::exception& error) {
-    ui_.message(ql::MessageKind::Error, error.what(), ql::MessageButtons::Ok, 0);
-  }
+  runCommand(command);
   tlSearch->pullViewState();
   tlMain->pullViewState();
   tlSearch->setUpdatesEnabled(true);

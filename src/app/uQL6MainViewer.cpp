@@ -22,7 +22,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEngineView>
-#include <exception>
 
 namespace {
 
@@ -110,12 +109,7 @@ void TfmQL6Main::tlMainOpenArticle() {
 }
 
 void TfmQL6Main::runViewerCommand(const std::function<void()>& command) {
-  state_.startedFromHardDisk = ql::StartedFromHardDisk(state_, system_);
-  try {
-    command();
-  } catch (const std::exception& error) {
-    ui_.message(ql::MessageKind::Error, error.what(), ql::MessageButtons::Ok, 0);
-  }
+  runCommand(command);
   showViewerState();
 }
 
