@@ -2,7 +2,7 @@
 
 #include "app/main_state.h"
 #include "app/startup.h"
-#include "app/tree_commands.h"
+#include "app/tree_display_commands.h"
 #include "app/uNotePanel.h"
 #include "app/window_ports.h"
 #include "platform/clock.h"

@@ -1,4 +1,4 @@
-#include "app/tree_commands.h"
+#include "app/tree_display_commands.h"
 
 namespace ql {
 namespace {

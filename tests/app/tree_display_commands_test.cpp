@@ -1,4 +1,4 @@
-#include "app/tree_commands.h"
+#include "app/tree_display_commands.h"
 #include "support/tree_builder.h"
 
 #include <gtest/gtest.h>
