@@ -1,13 +1,9 @@
 #pragma once
 
 #include "app/main_state.h"
+#include "tree/view_facts.h"
 
 namespace ql {
-
-// Width below which the tree panel counts as hidden, and the width that
-// showing it again restores.
-inline constexpr int kHiddenPanelWidth = 18;
-inline constexpr int kTreePanelWidth = 270;
 
 // What the tree commands need to know of the left panel.
 struct LeftPanel {

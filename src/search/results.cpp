@@ -21,7 +21,7 @@ bool panelHidden(const MainState& state) {
 void showPage(MainState& state, LeftPage page, TreeList& list) {
   state.search.page = page;
   if (panelHidden(state))
-    state.search.leftPanelWidth = kLeftPanelWidth;
+    state.search.leftPanelWidth = kTreePanelWidth;
   RefreshSelectedImages(list);
 }
 

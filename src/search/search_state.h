@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tree/view_facts.h"
+
 #include <string>
 #include <vector>
 
@@ -16,8 +18,6 @@ struct HighlightState {
 // The two pages of the main window's left notebook.
 enum class LeftPage { Menu, Search };
 
-inline constexpr int kLeftPanelWidth = 270;
-inline constexpr int kHiddenPanelWidth = 18; // narrower counts as hidden
 inline constexpr int kSplitterMinimum = 1;
 
 // The main window's search data.
@@ -26,7 +26,7 @@ struct SearchState {
   HighlightState highlight;
   std::string foundCountLabel = "Найдено статей: 0"; // pnFoundCount, UTF-8
   LeftPage page = LeftPage::Menu;
-  int leftPanelWidth = kLeftPanelWidth;
+  int leftPanelWidth = kTreePanelWidth;
 };
 
 } // namespace ql::search
