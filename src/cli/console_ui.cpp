@@ -1,5 +1,7 @@
 #include "cli/console_ui.h"
 
+#include "cli/terminal_text.h"
+
 #include <ostream>
 
 namespace ql {
@@ -8,7 +10,7 @@ MessageResult ConsoleUi::message(MessageKind, const std::string& text, MessageBu
   std::string plain = text;
   // Messages separate their lines with LF CR; a terminal wants LF.
   std::erase(plain, '\r');
-  out_ << plain << '\n';
+  out_ << cli::PrintableMessage(plain) << '\n';
   return MessageResult::Ok;
 }
 

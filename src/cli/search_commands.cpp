@@ -2,6 +2,7 @@
 
 #include "app/main_state.h"
 #include "cli/console_ui.h"
+#include "cli/terminal_text.h"
 #include "files/atomic_file.h"
 #include "search/filters.h"
 #include "search/highlight.h"
@@ -39,8 +40,8 @@ bool loadTree(MainState& state, std::ostream& err) {
 
 void printResults(const ResultList& found, std::ostream& out) {
   for (int i = 0; i < found.topCount(); ++i)
-    out << text::toUtf8(found.top(i)->value(ColTitle)) << '\t'
-        << text::toUtf8(found.top(i)->value(ColFileName)) << '\n';
+    out << PrintableText(found.top(i)->value(ColTitle)) << '\t'
+        << PrintableText(found.top(i)->value(ColFileName)) << '\n';
 }
 
 // A previous result list as this command prints it: title, TAB, file name.

@@ -2,6 +2,7 @@
 
 #include "app/main_state.h"
 #include "cli/console_ui.h"
+#include "cli/terminal_text.h"
 #include "files/atomic_file.h"
 #include "text/cp1251.h"
 #include "tree/tree_file.h"
@@ -24,13 +25,13 @@ nlohmann::ordered_json nodeJson(const TreeNode& node) {
 }
 
 void writeOutline(const TreeNode& node, int depth, std::ostream& out) {
-  out << std::string(depth * 2, ' ') << text::toUtf8(node.value(ColTitle));
+  out << std::string(depth * 2, ' ') << PrintableText(node.value(ColTitle));
   if (depth < kArticleLevel) {
-    out << " (" << text::toUtf8(node.value(ColCount)) << ")";
+    out << " (" << PrintableText(node.value(ColCount)) << ")";
   } else {
-    out << "  [" << text::toUtf8(node.value(ColFileName)) << "]";
+    out << "  [" << PrintableText(node.value(ColFileName)) << "]";
     if (!node.value(ColState).empty())
-      out << " mark " << text::toUtf8(node.value(ColState));
+      out << " mark " << PrintableText(node.value(ColState));
     if (!node.value(ColLook).empty())
       out << " viewed";
   }

@@ -1,0 +1,45 @@
+#include "cli/terminal_text.h"
+
+#include "text/cp1251.h"
+
+#include <cstdio>
+
+namespace ql::cli {
+namespace {
+
+constexpr unsigned char kC1Lead = 0xC2; // UTF-8 lead byte of U+0080..U+00BF
+
+std::string escaped(std::string_view utf8, bool keepLineEnds) {
+  std::string out;
+  out.reserve(utf8.size());
+  char spelled[8];
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (keepLineEnds && byte == '\n') {
+      out += '\n';
+    } else if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(spelled, sizeof spelled, "\\x%02x", byte);
+      out += spelled;
+    } else if (byte == kC1Lead && i + 1 < utf8.size() &&
+               static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      std::snprintf(spelled, sizeof spelled, "\\u00%02x", static_cast<unsigned char>(utf8[++i]));
+      out += spelled;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+}
+
+} // namespace
+
+std::string PrintableText(std::string_view cp1251) {
+  return escaped(text::toUtf8(cp1251), false);
+}
+
+std::string PrintableMessage(std::string_view utf8) {
+  return escaped(utf8, true);
+}
+
+} // namespace ql::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ql::cli {
+
+// A Windows-1251 text of the archive as UTF-8 for the terminal, its control
+// characters spelled out so that archive data can neither drive the terminal
+// nor break a line or a TAB-separated field: C0 and DEL as \xHH (\x1b,
+// \x00, \x09), C1 as \u0080..\u009f. Everything else, backslashes too, is
+// kept as it is.
+std::string PrintableText(std::string_view cp1251);
+
+// A message for the terminal: line ends stay, other controls are spelled
+// out.
+std::string PrintableMessage(std::string_view utf8);
+
+} // namespace ql::cli
