@@ -14,6 +14,9 @@ constexpr std::int32_t kFormatMark = -1;
 constexpr std::int32_t kRecordSize = 24;
 // ArticleTree has three levels; anything deeper is not one of our trees.
 constexpr int kDeepestLevel = 2;
+constexpr const char* kTruncated = "файл дерева обрывается";
+constexpr const char* kTooDense =
+    "файл дерева повреждён: его узлы и тексты заняли бы в памяти во много раз больше его размера";
 
 class ByteReader {
 public:
@@ -59,6 +62,42 @@ private:
   std::size_t pos_ = 0;
 };
 
+// What reading may take in memory: a small multiple of the file's size.
+// Each node and value is charged what it occupies, so that a file of bare
+// nodes or of empty values (one byte each in the old format, 32 in memory)
+// cannot ask for far more than it has bytes; ordinary trees take about four
+// times their size.
+class MemoryBudget {
+public:
+  explicit MemoryBudget(std::size_t fileSize) : left_(kTimesFileSize * fileSize + kFloor) {}
+
+  bool chargeNode() { return charge(sizeof(TreeNode) + kNodeSlot + kHeapOverhead); }
+  // The node's own list, when it holds more values than fit in the node.
+  bool chargeValueList(std::size_t count) {
+    return count <= kColumnCount || charge(count * sizeof(std::string) + kHeapOverhead);
+  }
+  bool chargeText(std::size_t length) {
+    return length <= kInlineText || charge(length + 1 + kHeapOverhead);
+  }
+
+private:
+  static constexpr std::size_t kTimesFileSize = 16;
+  static constexpr std::size_t kFloor = 64 * 1024;
+  static constexpr std::size_t kHeapOverhead = 16;
+  // The node's place in its parent's list, which grows by doubling.
+  static constexpr std::size_t kNodeSlot = 2 * sizeof(void*);
+  static inline const std::size_t kInlineText = std::string().capacity();
+
+  bool charge(std::size_t bytes) {
+    if (bytes > left_)
+      return false;
+    left_ -= bytes;
+    return true;
+  }
+
+  std::size_t left_;
+};
+
 TreeReadResult failure(TreeFormat format, std::string error) {
   return TreeReadResult{false, format, std::move(error)};
 }
@@ -69,9 +108,34 @@ struct PendingChildren {
   int level;
 };
 
-TreeReadResult readEntries(TreeList& tree, ByteReader& in, TreeFormat format,
-                           std::int32_t topCount) {
-  const char* truncated = "файл дерева обрывается";
+// Reads one value: its length field and text. Gives why it failed, or
+// nullptr.
+const char* readValue(ByteReader& in, TreeFormat format, MemoryBudget& budget, std::string& text) {
+  std::size_t length = 0;
+  if (format == TreeFormat::Current) {
+    std::int32_t declared = 0;
+    if (!in.readInt(declared))
+      return kTruncated;
+    if (declared < 0)
+      return "отрицательная длина текста";
+    length = static_cast<std::size_t>(declared);
+  } else {
+    unsigned char declared = 0;
+    if (!in.readByte(declared))
+      return kTruncated;
+    length = declared;
+  }
+  if (in.remaining() < length)
+    return kTruncated;
+  if (!budget.chargeText(length))
+    return kTooDense;
+  return in.readText(length, text) ? nullptr : kTruncated;
+}
+
+TreeReadResult readEntries(TreeList& tree, ByteReader& in, TreeFormat format, std::int32_t topCount,
+                           MemoryBudget& budget) {
+  // Each value takes at least its length field.
+  const std::size_t smallestValue = format == TreeFormat::Current ? 4 : 1;
   std::vector<PendingChildren> stack{{nullptr, topCount < 0 ? 0 : topCount, 0}};
   while (!stack.empty()) {
     PendingChildren& frame = stack.back();
@@ -85,43 +149,46 @@ TreeReadResult readEntries(TreeList& tree, ByteReader& in, TreeFormat format,
 
     std::int32_t recordSize = 0;
     if (!in.readInt(recordSize))
-      return failure(format, truncated);
+      return failure(format, kTruncated);
     if (recordSize < kRecordSize)
       return failure(format, "запись узла короче 24 байт");
     std::int32_t fields[6];
     for (std::int32_t& field : fields)
       if (!in.readInt(field))
-        return failure(format, truncated);
+        return failure(format, kTruncated);
     if (!in.skip(static_cast<std::size_t>(recordSize - kRecordSize)))
-      return failure(format, truncated);
+      return failure(format, kTruncated);
     const std::int32_t childCount = fields[4] < 0 ? 0 : fields[4];
-    const std::int32_t valueCount = fields[5] < 0 ? 0 : fields[5];
+    const auto valueCount = static_cast<std::size_t>(fields[5] < 0 ? 0 : fields[5]);
 
+    if (!budget.chargeNode())
+      return failure(format, kTooDense);
     TreeNode* node = parent == nullptr ? tree.appendTop() : tree.appendChild(parent);
     node->imageIndex = fields[0];
     node->selectedIndex = fields[1];
     node->stateIndex = fields[2];
     node->data = fields[3];
-    for (std::int32_t v = 0; v < valueCount; ++v) {
-      std::size_t length = 0;
-      if (format == TreeFormat::Current) {
-        std::int32_t declared = 0;
-        if (!in.readInt(declared))
-          return failure(format, truncated);
-        if (declared < 0)
-          return failure(format, "отрицательная длина текста");
-        length = static_cast<std::size_t>(declared);
-      } else {
-        unsigned char declared = 0;
-        if (!in.readByte(declared))
-          return failure(format, truncated);
-        length = declared;
-      }
+    if (valueCount > in.remaining() / smallestValue)
+      return failure(format, kTruncated);
+    if (!budget.chargeValueList(valueCount))
+      return failure(format, kTooDense);
+    // More values than a node holds in itself go to one list of the exact
+    // size, not one grown value by value.
+    const bool listed = valueCount > static_cast<std::size_t>(kColumnCount);
+    std::vector<std::string> many;
+    if (listed)
+      many.reserve(valueCount);
+    for (std::size_t v = 0; v < valueCount; ++v) {
       std::string text;
-      if (!in.readText(length, text))
-        return failure(format, truncated);
-      node->setValue(v, std::move(text));
+      if (const char* error = readValue(in, format, budget, text))
+        return failure(format, error);
+      if (listed)
+        many.push_back(std::move(text));
+      else
+        node->setValue(static_cast<int>(v), std::move(text));
     }
+    if (listed)
+      node->setValues(std::move(many));
     if (childCount > 0) {
       if (level >= kDeepestLevel)
         return failure(format, "узлы глубже уровня статей");
@@ -162,6 +229,7 @@ TreeReadResult ReadTreeBytes(TreeList& tree, std::string_view bytes) {
   tree.beginUpdate();
   tree.clear();
   ByteReader in(bytes);
+  MemoryBudget budget(bytes.size());
   TreeReadResult result;
   std::int32_t first = 0;
   if (!in.readInt(first)) {
@@ -169,11 +237,11 @@ TreeReadResult ReadTreeBytes(TreeList& tree, std::string_view bytes) {
   } else if (first < 0) {
     std::int32_t topCount = 0;
     if (in.readInt(topCount))
-      result = readEntries(tree, in, TreeFormat::Current, topCount);
+      result = readEntries(tree, in, TreeFormat::Current, topCount, budget);
     else
-      result = failure(TreeFormat::Current, "файл дерева обрывается");
+      result = failure(TreeFormat::Current, kTruncated);
   } else {
-    result = readEntries(tree, in, TreeFormat::Old, first);
+    result = readEntries(tree, in, TreeFormat::Old, first, budget);
   }
   tree.endUpdate();
   return result;
