@@ -10,31 +10,94 @@
 #include "text/lines.h"
 #include "text/title_key.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace ql::search {
 namespace {
 
-bool linkContext(std::string_view context) {
-  const auto space = context.rfind(' ');
-  if (space != std::string_view::npos)
-    context.remove_prefix(space + 1);
-  const std::string lower = text::lowerCase(context);
-  for (const char* part : {"href", "src", "to:", "target"})
-    if (lower.find(part) != std::string::npos)
-      return true;
-  return !context.empty() && context.front() == '/';
+constexpr std::size_t kNone = std::string_view::npos;
+
+std::size_t findFrom(std::string_view hay, std::size_t from, std::string_view needle) {
+  if (from >= hay.size())
+    return kNone;
+  const void* hit = ::memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
+  return hit == nullptr ? kNone
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data());
 }
 
 // Where an earlier word's marks stand in the line: a later word must not be
 // marked inside them, or the page's markup breaks (think of "low" in
-// "Yellow").
-std::vector<std::pair<std::size_t, std::size_t>> markRanges(std::string_view line) {
-  std::vector<std::pair<std::size_t, std::size_t>> ranges;
-  for (const std::string_view mark : {kHighlightOpen, kHighlightClose})
-    for (auto pos = line.find(mark); pos != std::string_view::npos;
-         pos = line.find(mark, pos + mark.size()))
-      ranges.emplace_back(pos, pos + mark.size());
-  return ranges;
-}
+// "Yellow"). Asked about occurrences from left to right, it walks the spans
+// once.
+class MarkSpans {
+public:
+  explicit MarkSpans(std::string_view line) {
+    std::vector<Span> found[2];
+    for (int kind = 0; kind < 2; ++kind) {
+      const std::string_view mark = kind == 0 ? kHighlightOpen : kHighlightClose;
+      for (auto pos = findFrom(line, 0, mark); pos != kNone;
+           pos = findFrom(line, pos + mark.size(), mark))
+        found[kind].push_back({pos, pos + mark.size()});
+    }
+    std::vector<Span> all(found[0].size() + found[1].size());
+    std::merge(found[0].begin(), found[0].end(), found[1].begin(), found[1].end(), all.begin());
+    for (const Span& span : all) {
+      if (!spans_.empty() && span.from <= spans_.back().to)
+        spans_.back().to = std::max(spans_.back().to, span.to);
+      else
+        spans_.push_back(span);
+    }
+  }
+
+  // `begin` grows from call to call.
+  bool meets(std::size_t begin, std::size_t end) {
+    while (next_ < spans_.size() && spans_[next_].to <= begin)
+      ++next_;
+    return next_ < spans_.size() && spans_[next_].from < end;
+  }
+
+private:
+  struct Span {
+    std::size_t from;
+    std::size_t to;
+    bool operator<(const Span& other) const { return from < other.from; }
+  };
+  std::vector<Span> spans_; // apart from each other, in line order
+  std::size_t next_ = 0;    // the spans before it end before any later question
+};
+
+// Whether an occurrence stands in a link target, picture source, mail
+// address or path: the text from the last space (or from behind the last
+// occurrence so judged) to the occurrence's end names one. Asked with
+// growing ends, it reads each character of the line once.
+class LinkContexts {
+public:
+  explicit LinkContexts(std::string_view lowerLine) : lower_(lowerLine) {}
+
+  bool isLink(std::size_t contextStart, std::size_t end) {
+    for (; scanned_ < end; ++scanned_) {
+      if (lower_[scanned_] == ' ')
+        lastSpace_ = scanned_;
+      for (const std::string_view part : {"href", "src", "to:", "target"})
+        if (scanned_ + 1 >= part.size() &&
+            lower_.substr(scanned_ + 1 - part.size(), part.size()) == part)
+          lastPart_ = lastPart_ == kNone ? scanned_ + 1 - part.size()
+                                         : std::max(lastPart_, scanned_ + 1 - part.size());
+    }
+    const std::size_t start =
+        lastSpace_ != kNone && lastSpace_ >= contextStart ? lastSpace_ + 1 : contextStart;
+    if (lastPart_ != kNone && lastPart_ >= start)
+      return true;
+    return start < end && lower_[start] == '/';
+  }
+
+private:
+  std::string_view lower_;
+  std::size_t scanned_ = 0; // characters before it are counted below
+  std::size_t lastSpace_ = kNone;
+  std::size_t lastPart_ = kNone; // start of the latest link part read whole
+};
 
 std::string missingFileText(const std::filesystem::path& path, std::string_view fileName) {
   std::string text = "Файл \"" + path.string() +
@@ -55,31 +118,25 @@ std::string MarkOccurrences(std::string_view line, std::string_view word) {
     return std::string(line);
   const std::string lowerLine = text::lowerCase(line);
   const std::string lowerWord = text::lowerCase(word);
-  const auto protectedRanges = markRanges(line);
-  auto inMark = [&](std::size_t begin, std::size_t end) {
-    for (const auto& [from, to] : protectedRanges)
-      if (begin < to && end > from)
-        return true;
-    return false;
-  };
+  MarkSpans marks(line);
+  LinkContexts links(lowerLine);
   std::string out;
   std::size_t copied = 0;       // line text up to here is in `out`
   std::size_t contextStart = 0; // just after the last occurrence left unmarked
-  std::size_t pos = lowerLine.find(lowerWord);
-  while (pos != std::string::npos) {
+  for (auto pos = findFrom(lowerLine, 0, lowerWord); pos != kNone;
+       pos = findFrom(lowerLine, pos + word.size(), lowerWord)) {
     const std::size_t end = pos + word.size();
-    if (!inMark(pos, end)) {
-      if (linkContext(line.substr(contextStart, end - contextStart))) {
-        contextStart = end;
-      } else {
-        out.append(line.substr(copied, pos - copied));
-        out.append(kHighlightOpen);
-        out.append(line.substr(pos, word.size()));
-        out.append(kHighlightClose);
-        copied = end;
-      }
+    if (marks.meets(pos, end))
+      continue;
+    if (links.isLink(contextStart, end)) {
+      contextStart = end;
+      continue;
     }
-    pos = lowerLine.find(lowerWord, end);
+    out.append(line.substr(copied, pos - copied));
+    out.append(kHighlightOpen);
+    out.append(line.substr(pos, word.size()));
+    out.append(kHighlightClose);
+    copied = end;
   }
   out.append(line.substr(copied));
   return out;

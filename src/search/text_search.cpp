@@ -64,7 +64,7 @@ bool TextContainsWord(std::string_view word, std::string_view text, bool wholeWo
   const std::string lowerText = caseSensitive ? std::string() : text::lowerCase(text);
   const std::string_view w = caseSensitive ? word : std::string_view(lowerWord);
   const std::string_view t = caseSensitive ? text : std::string_view(lowerText);
-  const std::size_t pos = t.find(w);
+  const std::size_t pos = findBytes(t, 0, w); // linear, unlike find, for long words
   if (pos == std::string_view::npos)
     return false;
   return !wholeWords || wholeAt(text, pos, word.size());
