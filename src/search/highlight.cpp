@@ -78,25 +78,22 @@ public:
   bool isLink(std::size_t contextStart, std::size_t end) {
     for (; scanned_ < end; ++scanned_) {
       if (lower_[scanned_] == ' ')
-        lastSpace_ = scanned_;
+        afterSpace_ = scanned_ + 1;
       for (const std::string_view part : {"href", "src", "to:", "target"})
         if (scanned_ + 1 >= part.size() &&
             lower_.substr(scanned_ + 1 - part.size(), part.size()) == part)
-          lastPart_ = lastPart_ == kNone ? scanned_ + 1 - part.size()
-                                         : std::max(lastPart_, scanned_ + 1 - part.size());
+          afterPartStart_ = std::max(afterPartStart_, scanned_ + 2 - part.size());
     }
-    const std::size_t start =
-        lastSpace_ != kNone && lastSpace_ >= contextStart ? lastSpace_ + 1 : contextStart;
-    if (lastPart_ != kNone && lastPart_ >= start)
-      return true;
-    return start < end && lower_[start] == '/';
+    const std::size_t start = std::max(contextStart, afterSpace_);
+    return afterPartStart_ > start || (start < end && lower_[start] == '/');
   }
 
 private:
   std::string_view lower_;
-  std::size_t scanned_ = 0; // characters before it are counted below
-  std::size_t lastSpace_ = kNone;
-  std::size_t lastPart_ = kNone; // start of the latest link part read whole
+  std::size_t scanned_ = 0;        // the characters before it are counted below
+  std::size_t afterSpace_ = 0;     // just behind the last space, 0 for none
+  std::size_t afterPartStart_ = 0; // one past the start of the latest link part
+                                   // read whole, 0 for none
 };
 
 std::string missingFileText(const std::filesystem::path& path, std::string_view fileName) {
