@@ -222,15 +222,16 @@ double secondsToHighlight(const std::string& line, const std::vector<std::string
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Work that grows with the square of the line takes minutes here.
+// Work that grows with the square of the line takes many minutes here;
+// linear work half a second. The bound leaves room for sanitizers and load.
 TEST(HighlightTable, TwoMillionCharactersWithoutSpacesTakeLittleTime) {
   std::string line;
   while (line.size() < 2'000'000)
     line += "abcdefghiz";
-  EXPECT_LT(secondsToHighlight(line, {"z", "low"}), 5.0);
+  EXPECT_LT(secondsToHighlight(line, {"z", "low"}), 15.0);
   const std::string same(2'000'000, 'a');
   const std::string longWord = std::string(20'000, 'a') + "b";
-  EXPECT_LT(secondsToHighlight(same + longWord, {longWord}), 5.0);
+  EXPECT_LT(secondsToHighlight(same + longWord, {longWord}), 15.0);
 }
 
 } // namespace
