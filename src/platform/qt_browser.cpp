@@ -7,26 +7,77 @@
 #include <QDesktopServices>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 namespace ql {
+namespace {
+
+std::string urlText(const QUrl& url) {
+  return url.toEncoded().toStdString();
+}
+
+bool fetchedThroughFilter(const QUrl& url) {
+  const QString scheme = url.scheme();
+  return scheme == QLatin1String("file") || scheme == QLatin1String("http") ||
+         scheme == QLatin1String("https");
+}
+
+PageLoad loadOf(QWebEngineUrlRequestInfo::ResourceType type) {
+  switch (type) {
+  case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
+    return PageLoad::Page;
+  case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+    return PageLoad::Frame;
+  case QWebEngineUrlRequestInfo::ResourceTypeXhr:
+    return PageLoad::Read;
+  default:
+    return PageLoad::Part;
+  }
+}
+
+} // namespace
+
+// Every request of the profile's pages: what PageAccess refuses is blocked.
+class QtBrowser::RequestFilter : public QWebEngineUrlRequestInterceptor {
+public:
+  RequestFilter(const PageAccess& access, QObject* parent)
+      : QWebEngineUrlRequestInterceptor(parent), access_(access) {}
+
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    if (!access_.mayLoad(urlText(info.requestUrl()), loadOf(info.resourceType()),
+                         urlText(info.firstPartyUrl())))
+      info.block(true);
+  }
+
+private:
+  const PageAccess& access_;
+};
 
 class QtBrowser::Page : public QWebEnginePage {
 public:
-  Page(QtBrowser& owner, QObject* parent) : QWebEnginePage(parent), owner_(owner) {}
+  Page(QtBrowser& owner, QWebEngineProfile* profile)
+      : QWebEnginePage(profile, profile), owner_(owner) {}
 
 protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    if (!isMainFrame)
-      return true;
     if (url.scheme() == QLatin1String("mailto")) {
-      // The mail program takes it; the page stays as it is.
-      owner_.events_.beforeNavigate(owner_.locationOf(url));
+      // The mail program takes it; the page and the lists stay as they are.
       QDesktopServices::openUrl(url);
       return false;
     }
+    if (!isMainFrame) {
+      // A frame's file or web document is judged by the request filter: a
+      // refusal here would leave the frame without its load event.
+      return fetchedThroughFilter(url) ||
+             owner_.access_.mayLoad(urlText(url), PageLoad::Frame, urlText(this->url()));
+    }
+    // Refused here, a page's navigation never reaches the address list.
+    if (!owner_.access_.mayLoad(urlText(url), PageLoad::Page, {}))
+      return false;
     return owner_.acceptNavigation(url, type == NavigationTypeReload);
   }
 
@@ -45,22 +96,41 @@ std::string LocationFromQString(const QString& text) {
 }
 
 QtBrowser::QtBrowser(QWebEngineView* view, BrowserEvents& events)
-    : QObject(view), view_(view), events_(events) {
-  auto* page = new Page(*this, view);
-  view->setPage(page);
-  QWebEngineSettings* settings = page->settings();
+    : QObject(view), view_(view), events_(events),
+      // Off the record, as the default profile: nothing of the web is kept.
+      profile_(new QWebEngineProfile(this)) {
+  profile_->setUrlRequestInterceptor(new RequestFilter(access_, profile_));
+  page_ = new Page(*this, profile_);
+  view->setPage(page_);
+  QWebEngineSettings* settings = page_->settings();
   // Archive pages without a charset are Windows-1251.
   settings->setDefaultTextEncoding(QStringLiteral("windows-1251"));
-  // A page's link must not start other programs through unknown schemes.
-  settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-  connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+  // Qt 6.4 loads no picture or style sheet of a local page without it; the
+  // request filter keeps local pages to the archive instead.
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  // Other programs start from a click only (a mail link), never from a
+  // page's script; acceptNavigationRequest refuses every scheme but mailto.
+  settings->setUnknownUrlSchemePolicy(
+      QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+  connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
     if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
       loadEnded(info.url());
   });
-  connect(page, &QWebEnginePage::loadProgress, this,
+  connect(page_, &QWebEnginePage::loadProgress, this,
           [this](int progress) { events_.progressChange(progress, 100); });
-  connect(page, &QWebEnginePage::linkHovered, this,
+  connect(page_, &QWebEnginePage::linkHovered, this,
           [this](const QString& url) { events_.statusTextChange(LocationFromQString(url)); });
+}
+
+QtBrowser::~QtBrowser() {
+  // The page goes before its profile.
+  delete page_;
+}
+
+void QtBrowser::setBaseDir(const std::filesystem::path& baseDir) {
+  baseDir_ = baseDir;
+  access_ = PageAccess(baseDir);
 }
 
 QWebEnginePage* QtBrowser::page() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browser.h"
+#include "viewer/page_access.h"
 
 #include <QObject>
 #include <QString>
@@ -11,17 +12,20 @@
 
 class QWebEngineView;
 class QWebEnginePage;
+class QWebEngineProfile;
 
 namespace ql {
 
 // The browser port over QWebEngineView. Navigations of the main frame are
 // reported before they start and when they end; a location that was
-// navigated to is reported back as that same text.
+// navigated to is reported back as that same text. Its profile of its own
+// holds the filter that keeps pages to PageAccess.
 class QtBrowser : public QObject, public Browser {
 public:
   QtBrowser(QWebEngineView* view, BrowserEvents& events);
+  ~QtBrowser() override;
 
-  void setBaseDir(const std::filesystem::path& baseDir) { baseDir_ = baseDir; }
+  void setBaseDir(const std::filesystem::path& baseDir);
   void navigate(const std::string& location) override;
   void stop() override;
   void refresh() override;
@@ -36,12 +40,16 @@ public:
 
 private:
   class Page;
+  class RequestFilter;
   bool acceptNavigation(const QUrl& url, bool reload);
   void loadEnded(const QUrl& url);
 
   QWebEngineView* view_;
   BrowserEvents& events_;
   std::filesystem::path baseDir_;
+  PageAccess access_;
+  QWebEngineProfile* profile_;
+  Page* page_;
   std::map<QString, std::string> navigated_; // URL -> the location text
   QString pendingUrl_;
   std::string pendingLocation_;

@@ -6,9 +6,11 @@
 #include "tree/menu_list.h"
 #include "tree/tree_file.h"
 #include "tree/tree_ops.h"
+#include "viewer/location.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +18,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTreeView>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -58,6 +61,16 @@ struct Reader {
     auto* view = window->findChild<QTreeView*>("tlMain");
     emit view->doubleClicked(view->currentIndex());
   }
+  // Typed into the address box and gone to.
+  void go(const fs::path& file) {
+    window->findChild<QComboBox*>("cbURLs")->setEditText(QString::fromStdString(file.string()));
+    window->action("acGoAddress")->trigger();
+  }
+  // Waits until the page's script has set the flag on the document.
+  bool flagged(const QString& flag) {
+    return QTest::qWaitFor(
+        [&] { return evaluate("document.documentElement.dataset." + flag) == "1"; }, kLoad);
+  }
   QString caption() const { return window->windowTitle(); }
   QWebEngineView* web() const { return window->findChild<QWebEngineView*>("WebBrowser"); }
   QString evaluate(const QString& script) {
@@ -85,6 +98,50 @@ struct Reader {
   ql::test::ScriptedUi ui;
   ql::test::FakeSystem system;
   std::unique_ptr<TfmQL6Main> window;
+};
+
+// A page that tries to read a secret beside the archive, directly and through
+// links inside it, and the archive's own list; each attempt's answer is
+// written into #out.
+constexpr const char* kProbePage = R"(<html><head><title>Probe</title></head><body>
+<img id="pic" src="images/quicksort.png"><pre id="out"></pre><script>
+var outside = 'OUTSIDE';
+function put(name, text) { document.getElementById('out').textContent += name + '=' + text + '\n'; }
+function xhr(name, url) { return new Promise(function(done) {
+  var r = new XMLHttpRequest();
+  r.onload = function() { put(name, r.responseText); done(); };
+  r.onerror = function() { put(name, 'refused'); done(); };
+  try { r.open('GET', url); r.send(); } catch (e) { put(name, 'refused'); done(); } }); }
+function get(name, url) { return fetch(url).then(function(r) { return r.text(); })
+  .then(function(t) { put(name, t); }, function() { put(name, 'refused'); }); }
+function frame(name, url) { return new Promise(function(done) {
+  var f = document.createElement('iframe');
+  f.onload = function() { var t = 'refused';
+    try { t = f.contentDocument.body.textContent || 'refused'; } catch (e) {} put(name, t); done(); };
+  f.src = url; document.body.appendChild(f); }); }
+var pic = document.getElementById('pic');
+var shown = pic.complete ? Promise.resolve() : new Promise(function(done) { pic.onload = done; pic.onerror = done; });
+Promise.all([xhr('xhr', outside + 'secret.txt'), xhr('xhr-link', 'link.txt'),
+  get('fetch', outside + 'secret.txt'), get('fetch-link', 'link.txt'),
+  get('fetch-folder-link', 'linkdir/secret.txt'), get('fetch-list', 'menu.list'),
+  frame('frame', outside + 'secret.html'), frame('frame-link', 'link.txt'),
+  frame('frame-folder-link', 'linkdir/secret.html'), shown])
+  .then(function() { document.documentElement.dataset.done = '1'; });
+</script></body></html>)";
+
+constexpr const char* kMailPage = R"(<html><head><title>Mail</title></head><body>
+<a id="mail" href="mailto:author@example.org?subject=Hello"
+   style="position:absolute;left:0;top:0;width:300px;height:150px">mail</a><script>
+requestAnimationFrame(function() { requestAnimationFrame(function() {
+  document.documentElement.dataset.painted = '1'; }); });
+</script></body></html>)";
+
+// Stands for the mail program: what the shell was asked to open.
+class MailCatcher : public QObject {
+  Q_OBJECT
+public:
+  Q_INVOKABLE void open(const QUrl& url) { opened << url; }
+  QList<QUrl> opened;
 };
 
 } // namespace
@@ -187,6 +244,101 @@ private slots:
     find->setText(QStringLiteral("несуществующееслово"));
     emit find->returnPressed();
     QTRY_COMPARE_WITH_TIMEOUT(result->text(), QStringLiteral("Не найдено"), kLoad);
+    reader.window->close();
+  }
+
+  void craftedPageReadsNothingOutsideTheArchive() {
+    Reader reader;
+    const fs::path outside = reader.dir / "outside";
+    reader.dir.write("outside/secret.txt", "TOPSECRET");
+    reader.dir.write("outside/secret.html", "<html><body>TOPSECRET</body></html>");
+    fs::create_symlink(outside / "secret.txt", reader.base / "link.txt");
+    fs::create_symlink(outside, reader.base / "linkdir");
+    std::string probe = kProbePage;
+    probe.replace(probe.find("OUTSIDE"), 7, "file://" + outside.string() + "/");
+    reader.dir.write("base/probe.html", probe);
+    QTRY_COMPARE_WITH_TIMEOUT(reader.window->findChild<QComboBox*>("cbURLs")->currentText(),
+                              QStringLiteral("about:blank"), kLoad);
+    QList<QUrl> ended;
+    QObject::connect(reader.web()->page(), &QWebEnginePage::loadingChanged, reader.window.get(),
+                     [&](const QWebEngineLoadingInfo& info) {
+                       if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                         ended << info.url();
+                     });
+    reader.go(reader.base / "probe.html");
+    QVERIFY(reader.flagged("done"));
+    const QString answers = reader.evaluate("document.getElementById('out').textContent");
+    QVERIFY2(!answers.contains("TOPSECRET"), qPrintable(answers));
+    for (const char* attempt : {"xhr", "xhr-link", "fetch", "fetch-link", "fetch-folder-link",
+                                "fetch-list", "frame", "frame-link", "frame-folder-link"})
+      QVERIFY2(answers.contains(QString::fromLatin1(attempt) + "=refused\n"), attempt);
+    QVERIFY(reader.evaluate("String(document.getElementById('pic').naturalWidth)").toInt() > 0);
+
+    // The page's own navigations out of the archive and to other schemes.
+    const QUrl refused[] = {QUrl::fromLocalFile(QString::fromStdString(outside / "secret.html")),
+                            QUrl::fromLocalFile(QString::fromStdString(reader.base / "link.txt")),
+                            QUrl(QStringLiteral("quillora-evil:TOPSECRET"))};
+    const ql::ViewerState& viewer = reader.window->state().viewer;
+    const std::vector<std::string> listed = viewer.address.items;
+    for (const QUrl& url : refused) {
+      reader.evaluate("location.href = '" + url.toString(QUrl::FullyEncoded) + "'; ''");
+      QVERIFY2(QTest::qWaitFor([&] { return ended.contains(url); }, kLoad),
+               qPrintable(url.toString()));
+      QCOMPARE(viewer.address.items, listed);
+    }
+    reader.evaluate("location.href = 'data:text/html,TOPSECRET'; ''");
+    reader.evaluate("location.href = 'javascript:void(document.title=\"TOPSECRET\")'; ''");
+    reader.evaluate("location.href = 'quicksort.html'; ''");
+    QVERIFY(reader.shows("quicksort.html"));
+    const std::vector<std::string> addresses = {ql::ArticleLocation(reader.base, "quicksort.html"),
+                                                ql::ArticleLocation(reader.base, "probe.html"),
+                                                "about:blank"};
+    QCOMPARE(viewer.address.items, addresses);
+    for (const std::string& entry : viewer.history.entries)
+      QVERIFY2(entry == "about:blank" || ql::SameLocation(entry, addresses[0]) ||
+                   ql::SameLocation(entry, addresses[1]),
+               entry.c_str());
+    reader.window->close();
+    const std::string form = ql::test::readBytes(reader.base / "form.ini");
+    QVERIFY(form.find("probe.html") != std::string::npos);
+    for (const char* stolen : {"TOPSECRET", "outside", "link.txt", "quillora-evil"})
+      QVERIFY2(form.find(stolen) == std::string::npos, stolen);
+  }
+
+  void mailLinkGoesToTheMailProgram() {
+    Reader reader;
+    MailCatcher mail;
+    QDesktopServices::setUrlHandler("mailto", &mail, "open");
+    reader.dir.write("base/mail.html", kMailPage);
+    QTRY_COMPARE_WITH_TIMEOUT(reader.window->findChild<QComboBox*>("cbURLs")->currentText(),
+                              QStringLiteral("about:blank"), kLoad);
+    reader.go(reader.base / "mail.html");
+    QVERIFY(reader.flagged("painted"));
+    const ql::ViewerState before = reader.window->state().viewer;
+    const QString caption = reader.caption();
+    // A script may not start the mail program; a click does.
+    reader.evaluate("location.href = 'mailto:script@example.org'; ''");
+    const QStringList box = reader
+                                .evaluate("(function() { var r = "
+                                          "document.getElementById('mail')."
+                                          "getBoundingClientRect(); return (r.left + r.width / "
+                                          "2) + ',' + (r.top + r.height / 2); })()")
+                                .split(',');
+    QCOMPARE(box.size(), 2);
+    const QPoint centre(qRound(box[0].toDouble()), qRound(box[1].toDouble()));
+    QTest::mouseClick(reader.web()->focusProxy(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY_WITH_TIMEOUT(!mail.opened.isEmpty(), kLoad);
+    QCOMPARE(mail.opened, QList<QUrl>{QUrl("mailto:author@example.org?subject=Hello")});
+    const ql::ViewerState& after = reader.window->state().viewer;
+    QCOMPARE(after.address.items, before.address.items);
+    QCOMPARE(after.address.text, before.address.text);
+    QCOMPARE(after.history.entries, before.history.entries);
+    QCOMPARE(after.history.index, before.history.index);
+    QCOMPARE(after.currentUrl, before.currentUrl);
+    QCOMPARE(reader.caption(), caption);
+    QCOMPARE(reader.web()->url(),
+             QUrl::fromLocalFile(QString::fromStdString(reader.base / "mail.html")));
+    QDesktopServices::unsetUrlHandler("mailto");
     reader.window->close();
   }
 };
