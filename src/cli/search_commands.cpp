@@ -5,6 +5,7 @@
 #include "cli/terminal_text.h"
 #include "files/atomic_file.h"
 #include "search/filters.h"
+#include "search/found_list.h"
 #include "search/highlight.h"
 #include "search/query.h"
 #include "search/search_run.h"
@@ -52,22 +53,12 @@ bool loadFound(MainState& state, const std::string& file, std::ostream& err) {
     err << "quillora-cli: " << file << ": не удалось прочитать файл\n";
     return false;
   }
-  for (const auto& line : text::splitLines(*bytes)) {
-    const auto tab = line.find('\t');
-    if (line.empty())
-      continue;
-    if (tab == std::string::npos) {
-      err << "quillora-cli: " << file << ": строка без табуляции\n";
-      return false;
-    }
-    const auto title = encode(line.substr(0, tab), err);
-    const auto name = encode(line.substr(tab + 1), err);
-    if (!title || !name)
-      return false;
+  const search::FoundList list = search::ParseFoundList(*bytes);
+  for (const auto& line : list.lines) {
     const TreeNode* source = nullptr;
     state.tree.forEachNode([&](TreeNode* node) {
       if (source == nullptr && node->level() == kArticleLevel &&
-          node->value(ColFileName) == *name && node->value(ColTitle) == *title)
+          node->value(ColFileName) == line.fileName && node->value(ColTitle) == line.title)
         source = node;
     });
     TreeNode* item = state.found.appendTop();
@@ -75,11 +66,15 @@ bool loadFound(MainState& state, const std::string& file, std::ostream& err) {
       for (int column = 0; column < kColumnCount; ++column)
         item->setValue(column, source->value(column));
     } else {
-      item->setValue(ColTitle, *title);
-      item->setValue(ColFileName, *name);
+      item->setValue(ColTitle, line.title);
+      item->setValue(ColFileName, line.fileName);
     }
   }
-  return true;
+  if (list.missingTab)
+    err << "quillora-cli: " << file << ": строка без табуляции\n";
+  for (const auto& bad : list.badTexts)
+    err << "quillora-cli: \"" << bad.text << "\": " << text::describe(bad.error) << '\n';
+  return list.ok();
 }
 
 } // namespace

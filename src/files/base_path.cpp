@@ -63,7 +63,7 @@ std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
   std::error_code error;
   const std::filesystem::path exact = baseDir / name;
   if (std::filesystem::exists(exact, error))
-    return exact;
+    return realPathInBase(baseDir, exact) ? exact : std::filesystem::path();
   std::filesystem::path current = baseDir;
   std::size_t start = 0;
   while (start <= name.size()) {
@@ -75,7 +75,23 @@ std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
       current = matchComponent(current, component);
     start = end + 1;
   }
-  return current;
+  return realPathInBase(baseDir, current) ? current : std::filesystem::path();
+}
+
+bool realPathInBase(const std::filesystem::path& baseDir, const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(baseDir, error);
+  if (error)
+    return false;
+  const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+  if (error)
+    return false;
+  auto b = base.begin();
+  auto r = real.begin();
+  for (; b != base.end() && !b->empty(); ++b, ++r)
+    if (r == real.end() || *b != *r)
+      return false;
+  return true;
 }
 
 bool fileExistsInBase(const std::filesystem::path& baseDir, std::string_view storedName) {

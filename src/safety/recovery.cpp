@@ -9,9 +9,18 @@ namespace ql {
 namespace {
 
 // "Копия за dd.mm.yyyy" from the fixed positions of tree_yyyymmdd.day.
+// Positions count characters: a name on disk is UTF-8, and cutting a
+// letter in two would put broken text into the list.
 std::string dailyText(const std::string& name) {
-  const auto at = [&name](std::size_t pos, std::size_t count) {
-    return pos < name.size() ? name.substr(pos, count) : std::string();
+  std::vector<std::size_t> starts; // byte offset of each character
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80)
+      starts.push_back(i);
+  const auto at = [&](std::size_t pos, std::size_t count) {
+    if (pos >= starts.size())
+      return std::string();
+    const std::size_t end = pos + count < starts.size() ? starts[pos + count] : name.size();
+    return name.substr(starts[pos], end - starts[pos]);
   };
   return "Копия за " + at(11, 2) + "." + at(9, 2) + "." + at(5, 4);
 }

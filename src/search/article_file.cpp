@@ -57,9 +57,10 @@ bool ReadArticleFile(const std::filesystem::path& baseDir, std::string_view stor
     if (c == '\\')
       c = '/';
   if (!name.empty() && name.front() != '/' && name.find("..") == std::string::npos) {
-    const Read exact = readFile((baseDir / name).c_str(), out);
+    const std::filesystem::path path = baseDir / name;
+    const Read exact = readFile(path.c_str(), out);
     if (exact != Read::Missing)
-      return exact == Read::Done;
+      return exact == Read::Done && files::realPathInBase(baseDir, path);
   }
   const std::filesystem::path resolved = files::resolveInBase(baseDir, storedName);
   return !resolved.empty() && readFile(resolved.c_str(), out) == Read::Done;

@@ -57,6 +57,29 @@ TEST(BasePath, NamesStayInsideTheArchive) {
   EXPECT_TRUE(fileExistsInBase(base, "..a.html"));
 }
 
+// A link inside the archive may lead anywhere; only where it really ends
+// counts, whichever way the name is written.
+TEST(BasePath, LinksCountWhereTheyLead) {
+  TempDir outer;
+  outer.write("secret.html", "x");
+  outer.write("elsewhere/page.html", "x");
+  outer.write("base/sub/page.html", "a");
+  const auto base = outer / "base";
+  std::filesystem::create_symlink(outer / "secret.html", base / "secret.html");
+  std::filesystem::create_directory_symlink(outer / "elsewhere", base / "sub" / "out");
+  std::filesystem::create_symlink("page.html", base / "sub" / "same.html");
+  std::filesystem::create_directory_symlink("sub", base / "alias");
+  const std::pair<const char*, bool> cases[] = {
+      {"secret.html", false},         {"SECRET.HTML", false},  {"sub/out/page.html", false},
+      {"sub\\OUT\\page.html", false}, {"sub/same.html", true}, {"alias/page.html", true},
+      {"ALIAS\\Page.html", true},
+  };
+  for (const auto& [name, inside] : cases) {
+    EXPECT_EQ(fileExistsInBase(base, name), inside) << name;
+    EXPECT_EQ(resolveInBase(base, name).empty(), !inside) << name;
+  }
+}
+
 TEST(BasePath, FolderIsNotAnArticleFile) {
   TempDir dir;
   dir.write("sub/x.html", "1");

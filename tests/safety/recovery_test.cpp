@@ -38,6 +38,24 @@ TEST_F(RecoveryTest, CandidatesInOrderWithTheirTexts) {
                     "Копия за 15.03.2004", "Файл A.tree", "Файл b.tree"}));
 }
 
+// The date stands at fixed character positions of the name; a name with
+// letters of two bytes in UTF-8 must not be cut inside one.
+TEST_F(RecoveryTest, DailyCopyTextsCountCharactersNotBytes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tree_200Я0315.day", "Копия за 15.03.200Я"},
+      {"tree_2004031Я.day", "Копия за 1Я.03.2004"},
+      {"tree_Ёж.day", "Копия за .ay.Ёж.d"},
+      {"tree_.day", "Копия за ...day"},
+  };
+  for (const auto& [name, text] : cases) {
+    dir.write(name, "x");
+    const auto candidates = RecoveryCandidates(dir.path());
+    ASSERT_EQ(candidates.size(), 1u) << name;
+    EXPECT_EQ(candidates.front().text, text) << name;
+    std::filesystem::remove(dir / name);
+  }
+}
+
 TEST_F(RecoveryTest, NoCopiesGivesEmptyTreeAndMessage27) {
   test::buildTree(state.tree, {{"Обрывок", {}}});
   EXPECT_EQ(RecoverTree(state, ui, dialog), RestoreOutcome::Continue);

@@ -101,5 +101,23 @@ TEST_F(MatchArticleTest, WindowsStyleNamesResolve) {
   EXPECT_TRUE(match(SearchMode::ExactPhrase, false, {"needle"}));
 }
 
+TEST_F(MatchArticleTest, LinksOutOfTheArchiveAreNotRead) {
+  test::TempDir outside;
+  outside.write("secret.html", "needle");
+  outside.write("deep/page.html", "needle");
+  std::filesystem::create_symlink(outside / "secret.html", dir / "secret.html");
+  std::filesystem::create_directory_symlink(outside / "deep", dir / "deep");
+  dir.write("inner.html", "needle");
+  std::filesystem::create_symlink("inner.html", dir / "alias.html");
+  const std::pair<const char*, bool> cases[] = {
+      {"secret.html", false},     {"Secret.html", false}, {"deep/page.html", false},
+      {"deep\\PAGE.html", false}, {"alias.html", true},
+  };
+  for (const auto& [name, read] : cases) {
+    article->setValue(ColFileName, name);
+    EXPECT_EQ(match(SearchMode::ExactPhrase, false, {"needle"}), read) << name;
+  }
+}
+
 } // namespace
 } // namespace ql::search
