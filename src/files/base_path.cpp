@@ -1,37 +1,21 @@
 #include "files/base_path.h"
 
+#include "files/folder_listing.h"
 #include "text/cp1251.h"
-#include "text/title_key.h"
 
-#include <string>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ql::files {
 namespace {
 
-// Letter-case key of a name on disk; names that Windows-1251 cannot hold
-// only match exactly.
-std::string caseKey(const std::string& utf8Name) {
-  const auto bytes = text::fromUtf8(utf8Name);
-  return bytes ? text::lowerCase(*bytes) : "\x01" + utf8Name;
-}
-
-std::filesystem::path matchComponent(const std::filesystem::path& folder,
-                                     const std::string& component) {
-  std::error_code error;
-  const std::filesystem::path exact = folder / component;
-  if (std::filesystem::exists(exact, error))
-    return exact;
-  const std::string wanted = caseKey(component);
-  std::filesystem::path match;
-  int matches = 0;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-       it.increment(error)) {
-    if (caseKey(it->path().filename().string()) == wanted) {
-      match = it->path();
-      ++matches;
-    }
-  }
-  return matches == 1 ? match : exact;
+std::string realPathOf(const std::filesystem::path& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+  return real ? std::string(real.get()) : std::string();
 }
 
 bool climbsOut(const std::string& name) {
@@ -47,10 +31,46 @@ bool climbsOut(const std::string& name) {
   return false;
 }
 
+std::filesystem::path matchComponent(const std::filesystem::path& folder,
+                                     const std::string& component, FolderListings& listings) {
+  std::error_code error;
+  std::filesystem::path exact = folder / component;
+  if (std::filesystem::exists(exact, error))
+    return exact;
+  std::filesystem::path match = listings.caseMatch(folder, component);
+  return match.empty() ? exact : match;
+}
+
 } // namespace
 
-std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
-                                    std::string_view storedName) {
+BaseFolder::BaseFolder(std::filesystem::path dir)
+    : dir_(std::move(dir)), realDir_(realPathOf(dir_)) {
+  if (!realDir_.empty() && realDir_.back() != '/')
+    realDir_ += '/';
+}
+
+bool BaseFolder::holdsRealPath(std::string realPath) const {
+  if (realDir_.empty() || realPath.empty())
+    return false;
+  realPath += '/';
+  return realPath.starts_with(realDir_);
+}
+
+bool BaseFolder::holds(const std::filesystem::path& path) const {
+  return holdsRealPath(realPathOf(path));
+}
+
+bool BaseFolder::holdsOpenFile(int fd, const std::filesystem::path& path) const {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  char real[PATH_MAX];
+  const ssize_t size = ::readlink(link.c_str(), real, sizeof real);
+  if (size <= 0 || static_cast<std::size_t>(size) >= sizeof real)
+    return holds(path); // no /proc here
+  return holdsRealPath(std::string(real, static_cast<std::size_t>(size)));
+}
+
+std::filesystem::path BaseFolder::resolve(std::string_view storedName,
+                                          FolderListings* listings) const {
   std::string name = text::toUtf8(storedName);
   for (char& c : name)
     if (c == '\\')
@@ -60,29 +80,44 @@ std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
   name.erase(0, name.find_first_not_of('/'));
   if (climbsOut(name))
     return {};
+  std::filesystem::path current = dir_ / name;
   std::error_code error;
-  const std::filesystem::path exact = baseDir / name;
-  if (std::filesystem::exists(exact, error))
-    return exact;
-  std::filesystem::path current = baseDir;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find('/', start);
-    if (end == std::string::npos)
-      end = name.size();
-    const std::string component = name.substr(start, end - start);
-    if (!component.empty())
-      current = matchComponent(current, component);
-    start = end + 1;
+  if (!std::filesystem::exists(current, error)) {
+    FolderListings once;
+    FolderListings& folders = listings != nullptr ? *listings : once;
+    current = dir_;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+      std::size_t end = name.find('/', start);
+      if (end == std::string::npos)
+        end = name.size();
+      const std::string component = name.substr(start, end - start);
+      if (!component.empty())
+        current = matchComponent(current, component, folders);
+      start = end + 1;
+    }
   }
-  return current;
+  struct stat entry {};
+  if (::lstat(current.c_str(), &entry) != 0)
+    return current; // nothing there: a missing name, not a refused one
+  return holds(current) ? current : std::filesystem::path();
+}
+
+bool BaseFolder::holdsFile(std::string_view storedName, FolderListings* listings) const {
+  if (storedName.empty())
+    return false;
+  const std::filesystem::path path = resolve(storedName, listings);
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
+                                    std::string_view storedName) {
+  return BaseFolder(baseDir).resolve(storedName);
 }
 
 bool fileExistsInBase(const std::filesystem::path& baseDir, std::string_view storedName) {
-  if (storedName.empty())
-    return false;
-  std::error_code error;
-  return std::filesystem::is_regular_file(resolveInBase(baseDir, storedName), error);
+  return BaseFolder(baseDir).holdsFile(storedName);
 }
 
 } // namespace ql::files

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "files/base_path.h"
 #include "search/text_search.h"
 #include "tree/tree_list.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +31,16 @@ struct SearchCriteria {
 // each thread brings its own scratch buffers.
 class ArticleMatcher {
 public:
-  ArticleMatcher(const SearchCriteria& criteria, std::filesystem::path baseDir);
+  // A thread holds at most this much of an article (and a needle's length
+  // more); a larger file is read in pieces.
+  static constexpr std::size_t kPieceSize = 4u << 20;
+
+  ArticleMatcher(const SearchCriteria& criteria, std::filesystem::path baseDir,
+                 std::size_t pieceSize = kPieceSize);
 
   struct Scratch {
     std::string text;
+    std::vector<NeedleScan> scans;
   };
 
   bool titlesOnly() const { return titlesOnly_; }
@@ -43,13 +51,18 @@ public:
   bool Match(std::string_view title, std::string_view fileName, Scratch& scratch) const;
 
 private:
+  // The answer once the scans decide it; at the end of the text, always.
+  std::optional<bool> decided(const std::vector<NeedleScan>& scans, bool ended) const;
+
   SearchMode mode_;
   bool titlesOnly_;
   bool wholeWords_;
   bool caseSensitive_;
   std::vector<std::string> terms_; // the phrase alone, or the words
   std::vector<Needle> needles_;
-  std::filesystem::path baseDir_;
+  files::BaseFolder base_;
+  std::size_t pieceSize_;
+  std::size_t overlap_ = 1; // the longest needle and the byte before it
 };
 
 bool MatchArticle(const TreeNode& article, const SearchCriteria& criteria,
