@@ -3,10 +3,15 @@
 #include "files/folder_listing.h"
 #include "text/cp1251.h"
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace ql::files {
@@ -44,9 +49,15 @@ std::filesystem::path matchComponent(const std::filesystem::path& folder,
 } // namespace
 
 BaseFolder::BaseFolder(std::filesystem::path dir)
-    : dir_(std::move(dir)), realDir_(realPathOf(dir_)) {
+    : dir_(std::move(dir)), realDir_(realPathOf(dir_)),
+      dirFd_(::open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
   if (!realDir_.empty() && realDir_.back() != '/')
     realDir_ += '/';
+}
+
+BaseFolder::~BaseFolder() {
+  if (dirFd_ >= 0)
+    ::close(dirFd_);
 }
 
 bool BaseFolder::holdsRealPath(std::string realPath) const {
@@ -58,6 +69,33 @@ bool BaseFolder::holdsRealPath(std::string realPath) const {
 
 bool BaseFolder::holds(const std::filesystem::path& path) const {
   return holdsRealPath(realPathOf(path));
+}
+
+int BaseFolder::openInside(const std::filesystem::path& relative) const {
+  // Where the kernel can resolve beneath the folder, a file it opens so
+  // keeps the rule at no cost; what it refuses (an absolute link, one that
+  // leads out) is judged by the real path.
+  static std::atomic<bool> beneathWorks{true};
+  if (dirFd_ >= 0 && beneathWorks.load(std::memory_order_relaxed)) {
+    open_how how{};
+    how.flags = O_RDONLY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH;
+    const long fd = ::syscall(SYS_openat2, dirFd_, relative.c_str(), &how, sizeof how);
+    if (fd >= 0)
+      return static_cast<int>(fd);
+    if (errno == ENOSYS || errno == EPERM)
+      beneathWorks.store(false, std::memory_order_relaxed); // an old kernel or a filter
+    else if (errno != EXDEV && errno != EAGAIN)
+      return -1;
+  }
+  const std::filesystem::path path = dir_ / relative;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 && !holdsOpenFile(fd, path)) {
+    ::close(fd);
+    errno = ENOENT;
+    return -1;
+  }
+  return fd;
 }
 
 bool BaseFolder::holdsOpenFile(int fd, const std::filesystem::path& path) const {

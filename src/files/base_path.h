@@ -13,6 +13,9 @@ class FolderListings;
 class BaseFolder {
 public:
   explicit BaseFolder(std::filesystem::path dir);
+  ~BaseFolder();
+  BaseFolder(const BaseFolder&) = delete;
+  BaseFolder& operator=(const BaseFolder&) = delete;
 
   const std::filesystem::path& dir() const { return dir_; }
 
@@ -20,9 +23,11 @@ public:
   // real path, every link followed, lies inside the archive folder's real
   // path. A link that leads out, or nowhere, counts as missing.
   bool holds(const std::filesystem::path& path) const;
-  // holds() for a file already open as `fd`, opened by `path`: the kernel
-  // tells the real path of what was opened, in one call.
-  bool holdsOpenFile(int fd, const std::filesystem::path& path) const;
+
+  // Opens `relative`, a path below the folder without "..", for reading
+  // (open(2) flags O_RDONLY | O_CLOEXEC) under the rule above: -1 with
+  // errno ENOENT when what is there breaks it, as for a missing file.
+  int openInside(const std::filesystem::path& relative) const;
 
   // The path on disk of a file name stored in the archive (Windows-1251,
   // possibly with back slashes and another letter case, as written on
@@ -39,9 +44,11 @@ public:
 
 private:
   bool holdsRealPath(std::string realPath) const;
+  bool holdsOpenFile(int fd, const std::filesystem::path& path) const;
 
   std::filesystem::path dir_;
   std::string realDir_; // empty when the folder cannot be resolved
+  int dirFd_;           // the folder, for opening beneath it
 };
 
 // BaseFolder(baseDir).resolve(storedName), for a single name.

@@ -20,20 +20,12 @@ ArticleFile::ArticleFile(const files::BaseFolder& base, std::string_view storedN
     if (c == '\\')
       c = '/';
   if (!name.empty() && name.front() != '/' && name.find("..") == std::string::npos) {
-    const std::filesystem::path exact = base.dir() / name;
-    if (open(exact)) {
-      if (!base.holdsOpenFile(fd_, exact)) {
-        ::close(fd_);
-        fd_ = -1;
-      }
-      return;
-    }
-    if (errno != ENOENT && errno != ENOTDIR)
+    if (take(base.openInside(name)) || (errno != ENOENT && errno != ENOTDIR))
       return;
   }
   const std::filesystem::path resolved = base.resolve(storedName);
   if (!resolved.empty())
-    open(resolved);
+    take(::open(resolved.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
 ArticleFile::~ArticleFile() {
@@ -41,8 +33,8 @@ ArticleFile::~ArticleFile() {
     ::close(fd_);
 }
 
-bool ArticleFile::open(const std::filesystem::path& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool ArticleFile::take(int fd) {
+  fd_ = fd;
   if (fd_ < 0)
     return false;
   struct stat info {};

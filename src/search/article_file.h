@@ -27,7 +27,8 @@ public:
   bool ended() const { return ended_; }
 
 private:
-  bool open(const std::filesystem::path& path);
+  // Keeps `fd` when it is an open regular file.
+  bool take(int fd);
 
   int fd_ = -1;
   std::size_t expected_ = 0; // bytes the size at opening leaves to read
