@@ -60,18 +60,6 @@ bool ArticleMatcher::MatchText(std::string_view text) const {
   return false;
 }
 
-std::optional<bool> ArticleMatcher::decided(const std::vector<NeedleScan>& scans,
-                                            bool ended) const {
-  const auto found = [](const NeedleScan& scan) { return scan.found; };
-  const bool all = std::all_of(scans.begin(), scans.end(), found);
-  const bool any = std::any_of(scans.begin(), scans.end(), found);
-  if (mode_ == SearchMode::AllWords ? all : any)
-    return true;
-  if (ended)
-    return false;
-  return std::nullopt;
-}
-
 bool ArticleMatcher::Match(std::string_view title, std::string_view fileName,
                            Scratch& scratch) const {
   if (titlesOnly_)
@@ -88,10 +76,21 @@ bool ArticleMatcher::Match(std::string_view title, std::string_view fileName,
   for (;;) {
     if (!file.readUpTo(piece, pieceSize_ + overlap_))
       return false;
-    for (std::size_t i = 0; i < needles_.size(); ++i)
-      needles_[i].ScanPiece(piece, start, file.ended(), scratch.scans[i]);
-    if (const auto answer = decided(scratch.scans, file.ended()))
-      return *answer;
+    for (std::size_t i = 0; i < needles_.size(); ++i) {
+      NeedleScan& scan = scratch.scans[i];
+      needles_[i].ScanPiece(piece, start, file.ended(), scan);
+      // As on a whole text, one word found or one missing ends it early.
+      if (mode_ != SearchMode::AllWords && scan.found)
+        return true;
+      if (mode_ == SearchMode::AllWords && !scan.found && file.ended())
+        return false;
+    }
+    if (file.ended())
+      return mode_ == SearchMode::AllWords; // every word was found
+    if (mode_ == SearchMode::AllWords &&
+        std::all_of(scratch.scans.begin(), scratch.scans.end(),
+                    [](const NeedleScan& scan) { return scan.found; }))
+      return true;
     const std::size_t done = piece.size() - overlap_;
     piece.erase(0, done);
     start += done;

@@ -5,7 +5,6 @@
 #include "tree/tree_list.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +50,6 @@ public:
   bool Match(std::string_view title, std::string_view fileName, Scratch& scratch) const;
 
 private:
-  // The answer once the scans decide it; at the end of the text, always.
-  std::optional<bool> decided(const std::vector<NeedleScan>& scans, bool ended) const;
-
   SearchMode mode_;
   bool titlesOnly_;
   bool wholeWords_;
