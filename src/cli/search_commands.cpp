@@ -16,6 +16,9 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace ql::cli {
 namespace {
@@ -45,6 +48,15 @@ void printResults(const ResultList& found, std::ostream& out) {
         << PrintableText(found.top(i)->value(ColFileName)) << '\n';
 }
 
+using ArticleKey = std::pair<std::string_view, std::string_view>; // file name, title
+
+struct ArticleKeyHash {
+  std::size_t operator()(const ArticleKey& key) const {
+    const std::hash<std::string_view> hash;
+    return hash(key.first) * 31 + hash(key.second);
+  }
+};
+
 // A previous result list as this command prints it: title, TAB, file name.
 // Items take the five values of the tree's article of that file and title.
 bool loadFound(MainState& state, const std::string& file, std::ostream& err) {
@@ -53,14 +65,16 @@ bool loadFound(MainState& state, const std::string& file, std::ostream& err) {
     err << "quillora-cli: " << file << ": не удалось прочитать файл\n";
     return false;
   }
+  // The first article of each file name and title, found in one pass.
+  std::unordered_map<ArticleKey, const TreeNode*, ArticleKeyHash> articles;
+  state.tree.forEachNode([&](const TreeNode* node) {
+    if (node->level() == kArticleLevel)
+      articles.try_emplace(ArticleKey{node->value(ColFileName), node->value(ColTitle)}, node);
+  });
   const search::FoundList list = search::ParseFoundList(*bytes);
   for (const auto& line : list.lines) {
-    const TreeNode* source = nullptr;
-    state.tree.forEachNode([&](TreeNode* node) {
-      if (source == nullptr && node->level() == kArticleLevel &&
-          node->value(ColFileName) == line.fileName && node->value(ColTitle) == line.title)
-        source = node;
-    });
+    const auto known = articles.find(ArticleKey{line.fileName, line.title});
+    const TreeNode* source = known != articles.end() ? known->second : nullptr;
     TreeNode* item = state.found.appendTop();
     if (source != nullptr) {
       for (int column = 0; column < kColumnCount; ++column)

@@ -1,37 +1,26 @@
 #include "files/base_path.h"
 
+#include "files/folder_listing.h"
 #include "text/cp1251.h"
-#include "text/title_key.h"
 
-#include <string>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace ql::files {
 namespace {
 
-// Letter-case key of a name on disk; names that Windows-1251 cannot hold
-// only match exactly.
-std::string caseKey(const std::string& utf8Name) {
-  const auto bytes = text::fromUtf8(utf8Name);
-  return bytes ? text::lowerCase(*bytes) : "\x01" + utf8Name;
-}
-
-std::filesystem::path matchComponent(const std::filesystem::path& folder,
-                                     const std::string& component) {
-  std::error_code error;
-  const std::filesystem::path exact = folder / component;
-  if (std::filesystem::exists(exact, error))
-    return exact;
-  const std::string wanted = caseKey(component);
-  std::filesystem::path match;
-  int matches = 0;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-       it.increment(error)) {
-    if (caseKey(it->path().filename().string()) == wanted) {
-      match = it->path();
-      ++matches;
-    }
-  }
-  return matches == 1 ? match : exact;
+std::string realPathOf(const std::filesystem::path& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+  return real ? std::string(real.get()) : std::string();
 }
 
 bool climbsOut(const std::string& name) {
@@ -47,10 +36,79 @@ bool climbsOut(const std::string& name) {
   return false;
 }
 
+std::filesystem::path matchComponent(const std::filesystem::path& folder,
+                                     const std::string& component, FolderListings& listings) {
+  std::error_code error;
+  std::filesystem::path exact = folder / component;
+  if (std::filesystem::exists(exact, error))
+    return exact;
+  std::filesystem::path match = listings.caseMatch(folder, component);
+  return match.empty() ? exact : match;
+}
+
 } // namespace
 
-std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
-                                    std::string_view storedName) {
+BaseFolder::BaseFolder(std::filesystem::path dir)
+    : dir_(std::move(dir)), realDir_(realPathOf(dir_)),
+      dirFd_(::open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+  if (!realDir_.empty() && realDir_.back() != '/')
+    realDir_ += '/';
+}
+
+BaseFolder::~BaseFolder() {
+  if (dirFd_ >= 0)
+    ::close(dirFd_);
+}
+
+bool BaseFolder::holdsRealPath(std::string realPath) const {
+  if (realDir_.empty() || realPath.empty())
+    return false;
+  realPath += '/';
+  return realPath.starts_with(realDir_);
+}
+
+bool BaseFolder::holds(const std::filesystem::path& path) const {
+  return holdsRealPath(realPathOf(path));
+}
+
+int BaseFolder::openInside(const std::filesystem::path& relative) const {
+  // Where the kernel can resolve beneath the folder, a file it opens so
+  // keeps the rule at no cost; what it refuses (an absolute link, one that
+  // leads out) is judged by the real path.
+  static std::atomic<bool> beneathWorks{true};
+  if (dirFd_ >= 0 && beneathWorks.load(std::memory_order_relaxed)) {
+    open_how how{};
+    how.flags = O_RDONLY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH;
+    const long fd = ::syscall(SYS_openat2, dirFd_, relative.c_str(), &how, sizeof how);
+    if (fd >= 0)
+      return static_cast<int>(fd);
+    if (errno == ENOSYS || errno == EPERM)
+      beneathWorks.store(false, std::memory_order_relaxed); // an old kernel or a filter
+    else if (errno != EXDEV && errno != EAGAIN)
+      return -1;
+  }
+  const std::filesystem::path path = dir_ / relative;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 && !holdsOpenFile(fd, path)) {
+    ::close(fd);
+    errno = ENOENT;
+    return -1;
+  }
+  return fd;
+}
+
+bool BaseFolder::holdsOpenFile(int fd, const std::filesystem::path& path) const {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  char real[PATH_MAX];
+  const ssize_t size = ::readlink(link.c_str(), real, sizeof real);
+  if (size <= 0 || static_cast<std::size_t>(size) >= sizeof real)
+    return holds(path); // no /proc here
+  return holdsRealPath(std::string(real, static_cast<std::size_t>(size)));
+}
+
+std::filesystem::path BaseFolder::resolve(std::string_view storedName,
+                                          FolderListings* listings) const {
   std::string name = text::toUtf8(storedName);
   for (char& c : name)
     if (c == '\\')
@@ -60,45 +118,44 @@ std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
   name.erase(0, name.find_first_not_of('/'));
   if (climbsOut(name))
     return {};
+  std::filesystem::path current = dir_ / name;
   std::error_code error;
-  const std::filesystem::path exact = baseDir / name;
-  if (std::filesystem::exists(exact, error))
-    return realPathInBase(baseDir, exact) ? exact : std::filesystem::path();
-  std::filesystem::path current = baseDir;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find('/', start);
-    if (end == std::string::npos)
-      end = name.size();
-    const std::string component = name.substr(start, end - start);
-    if (!component.empty())
-      current = matchComponent(current, component);
-    start = end + 1;
+  if (!std::filesystem::exists(current, error)) {
+    FolderListings once;
+    FolderListings& folders = listings != nullptr ? *listings : once;
+    current = dir_;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+      std::size_t end = name.find('/', start);
+      if (end == std::string::npos)
+        end = name.size();
+      const std::string component = name.substr(start, end - start);
+      if (!component.empty())
+        current = matchComponent(current, component, folders);
+      start = end + 1;
+    }
   }
-  return realPathInBase(baseDir, current) ? current : std::filesystem::path();
+  struct stat entry {};
+  if (::lstat(current.c_str(), &entry) != 0)
+    return current; // nothing there: a missing name, not a refused one
+  return holds(current) ? current : std::filesystem::path();
 }
 
-bool realPathInBase(const std::filesystem::path& baseDir, const std::filesystem::path& path) {
+bool BaseFolder::holdsFile(std::string_view storedName, FolderListings* listings) const {
+  if (storedName.empty())
+    return false;
+  const std::filesystem::path path = resolve(storedName, listings);
   std::error_code error;
-  const std::filesystem::path base = std::filesystem::weakly_canonical(baseDir, error);
-  if (error)
-    return false;
-  const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
-  if (error)
-    return false;
-  auto b = base.begin();
-  auto r = real.begin();
-  for (; b != base.end() && !b->empty(); ++b, ++r)
-    if (r == real.end() || *b != *r)
-      return false;
-  return true;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
+                                    std::string_view storedName) {
+  return BaseFolder(baseDir).resolve(storedName);
 }
 
 bool fileExistsInBase(const std::filesystem::path& baseDir, std::string_view storedName) {
-  if (storedName.empty())
-    return false;
-  std::error_code error;
-  return std::filesystem::is_regular_file(resolveInBase(baseDir, storedName), error);
+  return BaseFolder(baseDir).holdsFile(storedName);
 }
 
 } // namespace ql::files

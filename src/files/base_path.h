@@ -1,25 +1,61 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace ql::files {
 
-// The path on disk of a file name stored in the archive (Windows-1251,
-// possibly with back slashes and another letter case, as written on
-// Windows). When the exact name does not exist, a unique entry that differs
-// only in letter case is taken, folder by folder. A leading slash counts
-// from the archive folder; a name with a ".." part, or one that a symbolic
-// link leads out of the archive, gives an empty path, as such names come
-// from outside and must not reach beyond the archive.
+class FolderListings;
+
+// An archive folder, as the file names stored in it are resolved. Without
+// listings to keep, its use is thread-safe.
+class BaseFolder {
+public:
+  explicit BaseFolder(std::filesystem::path dir);
+  ~BaseFolder();
+  BaseFolder(const BaseFolder&) = delete;
+  BaseFolder& operator=(const BaseFolder&) = delete;
+
+  const std::filesystem::path& dir() const { return dir_; }
+
+  // The rule for every stored name: what `path` names counts only when its
+  // real path, every link followed, lies inside the archive folder's real
+  // path. A link that leads out, or nowhere, counts as missing.
+  bool holds(const std::filesystem::path& path) const;
+
+  // Opens `relative`, a path below the folder without "..", for reading
+  // (open(2) flags O_RDONLY | O_CLOEXEC) under the rule above: -1 with
+  // errno ENOENT when what is there breaks it, as for a missing file.
+  int openInside(const std::filesystem::path& relative) const;
+
+  // The path on disk of a file name stored in the archive (Windows-1251,
+  // possibly with back slashes and another letter case, as written on
+  // Windows). When the exact name does not exist, a unique entry that
+  // differs only in letter case is taken, folder by folder. A leading slash
+  // counts from the archive folder. Empty for a name with a ".." part and
+  // for what breaks the rule above; a name with nothing on disk gives the
+  // path it would have. `listings` keeps the folders read, for many names.
+  std::filesystem::path resolve(std::string_view storedName,
+                                FolderListings* listings = nullptr) const;
+
+  // True when the stored name resolves to an existing regular file.
+  bool holdsFile(std::string_view storedName, FolderListings* listings = nullptr) const;
+
+private:
+  bool holdsRealPath(std::string realPath) const;
+  bool holdsOpenFile(int fd, const std::filesystem::path& path) const;
+
+  std::filesystem::path dir_;
+  std::string realDir_; // empty when the folder cannot be resolved
+  int dirFd_;           // the folder, for opening beneath it
+};
+
+// BaseFolder(baseDir).resolve(storedName), for a single name.
 std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,
                                     std::string_view storedName);
 
-// True when the path's real location, links followed, lies below the real
-// archive folder.
-bool realPathInBase(const std::filesystem::path& baseDir, const std::filesystem::path& path);
-
-// True when the stored name resolves to an existing regular file.
+// BaseFolder(baseDir).holdsFile(storedName), for a single name.
 bool fileExistsInBase(const std::filesystem::path& baseDir, std::string_view storedName);
 
 } // namespace ql::files

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/base_path.h"
 #include "search/text_search.h"
 #include "tree/tree_list.h"
 
@@ -29,10 +30,16 @@ struct SearchCriteria {
 // each thread brings its own scratch buffers.
 class ArticleMatcher {
 public:
-  ArticleMatcher(const SearchCriteria& criteria, std::filesystem::path baseDir);
+  // A thread holds at most this much of an article (and a needle's length
+  // more); a larger file is read in pieces.
+  static constexpr std::size_t kPieceSize = 4u << 20;
+
+  ArticleMatcher(const SearchCriteria& criteria, std::filesystem::path baseDir,
+                 std::size_t pieceSize = kPieceSize);
 
   struct Scratch {
     std::string text;
+    std::vector<NeedleScan> scans;
   };
 
   bool titlesOnly() const { return titlesOnly_; }
@@ -49,7 +56,9 @@ private:
   bool caseSensitive_;
   std::vector<std::string> terms_; // the phrase alone, or the words
   std::vector<Needle> needles_;
-  std::filesystem::path baseDir_;
+  files::BaseFolder base_;
+  std::size_t pieceSize_;
+  std::size_t overlap_ = 1; // the longest needle and the byte before it
 };
 
 bool MatchArticle(const TreeNode& article, const SearchCriteria& criteria,

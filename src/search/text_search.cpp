@@ -132,19 +132,51 @@ std::size_t Needle::findIgnoringCase(std::string_view text, std::size_t from) co
 }
 
 bool Needle::FoundInSomeLine(std::string_view text) const {
-  if (bytes_.empty() || spansLines_)
-    return false;
-  std::size_t pos = find(text, 0);
-  if (!wholeWords_)
-    return pos != std::string_view::npos;
-  // Line ends are not word characters, so the boundary test on the whole
-  // text equals the one on the line. Only the first hit of a line counts.
-  while (pos != std::string_view::npos) {
-    if (wholeAt(text, pos, bytes_.size()))
-      return true;
-    pos = find(text, nextLineEnd(text, pos + bytes_.size()));
+  NeedleScan scan;
+  ScanPiece(text, 0, true, scan);
+  return scan.found;
+}
+
+void Needle::ScanPiece(std::string_view piece, std::uint64_t start, bool last,
+                       NeedleScan& scan) const {
+  if (scan.found || bytes_.empty() || spansLines_)
+    return;
+  const std::size_t size = bytes_.size();
+  auto pos = static_cast<std::size_t>(scan.next - start);
+  for (;;) {
+    if (scan.skipLine) {
+      pos = nextLineEnd(piece, pos);
+      if (pos == piece.size()) {
+        scan.next = start + pos;
+        return;
+      }
+      scan.skipLine = false;
+    }
+    const std::size_t hit = find(piece, pos);
+    if (hit == std::string_view::npos) {
+      // Hits that begin in the last size - 1 bytes are the next piece's.
+      scan.next = start + std::max(pos, piece.size() - std::min(piece.size(), size - 1));
+      return;
+    }
+    if (!wholeWords_) {
+      scan.found = true;
+      return;
+    }
+    const std::size_t end = hit + size;
+    if (end == piece.size() && !last) {
+      scan.next = start + hit; // the byte after it decides, in the next piece
+      return;
+    }
+    // Line ends are not word characters, so the boundary test on the whole
+    // text equals the one on the line. Only the first hit of a line counts.
+    const bool startOk = hit > 0 ? !IsWordChar(piece[hit - 1]) : start == 0;
+    if (startOk && (end == piece.size() || !IsWordChar(piece[end]))) {
+      scan.found = true;
+      return;
+    }
+    scan.skipLine = true;
+    pos = end;
   }
-  return false;
 }
 
 } // namespace ql::search

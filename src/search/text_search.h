@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,13 @@ namespace ql::search {
 bool TextContainsWord(std::string_view word, std::string_view text, bool wholeWords,
                       bool caseSensitive);
 
+// How far a needle's scan of a text read in pieces has come.
+struct NeedleScan {
+  std::uint64_t next = 0; // text offset where the scan goes on
+  bool skipLine = false;  // whole words: this line's first hit did not count
+  bool found = false;
+};
+
 // A word prepared for scanning many texts.
 class Needle {
 public:
@@ -21,6 +29,13 @@ public:
   // Same as TextContainsWord on each line of `text` (lines end at CR, LF or
   // NUL) and true when some line holds it, without splitting into lines.
   bool FoundInSomeLine(std::string_view text) const;
+
+  std::size_t size() const { return bytes_.size(); }
+  // FoundInSomeLine over a text read in pieces: `piece` holds the text from
+  // offset `start`; `last` when nothing follows. Each piece must begin at
+  // least size() + 1 bytes before the end of the one before (scan.next stays
+  // inside it). The answer is scan.found once it is set or after the last.
+  void ScanPiece(std::string_view piece, std::uint64_t start, bool last, NeedleScan& scan) const;
 
 private:
   std::size_t find(std::string_view text, std::size_t from) const;

@@ -15,27 +15,13 @@ std::filesystem::path canonicalOrEmpty(const std::filesystem::path& path) {
   return canonical.has_filename() ? canonical : canonical.parent_path();
 }
 
-bool isInside(const std::filesystem::path& folder, const std::filesystem::path& path) {
-  if (folder.empty() || path.empty())
-    return false;
-  auto f = folder.begin();
-  auto p = path.begin();
-  for (; f != folder.end(); ++f, ++p)
-    if (p == path.end() || *f != *p)
-      return false;
-  return p != path.end();
-}
-
 } // namespace
 
 bool ArticleFileInBase(const std::filesystem::path& baseDir, std::string_view fileName) {
   // A drive or a scheme would name a file elsewhere.
   if (fileName.find(':') != std::string_view::npos)
     return false;
-  if (!files::fileExistsInBase(baseDir, fileName))
-    return false;
-  const auto resolved = canonicalOrEmpty(files::resolveInBase(baseDir, fileName));
-  return isInside(canonicalOrEmpty(baseDir), resolved);
+  return files::fileExistsInBase(baseDir, fileName);
 }
 
 bool LiesDirectlyInBase(const std::filesystem::path& baseDir, const std::filesystem::path& file) {

@@ -7,8 +7,8 @@ namespace ql {
 
 // True when a typed or dropped article file name (archive code page,
 // relative to BaseDir, "\" or "/" between folders) names an existing file
-// that lies inside BaseDir. A leading separator counts from BaseDir; names
-// with a drive, a ".." part or a link that points outside are refused.
+// under the archive's rule for stored names (files::BaseFolder); a name
+// with a drive is refused as well.
 bool ArticleFileInBase(const std::filesystem::path& baseDir, std::string_view fileName);
 
 // True when `file` lies directly in BaseDir (not in a subfolder).

@@ -2,6 +2,7 @@
 
 #include "files/atomic_file.h"
 #include "files/base_path.h"
+#include "files/folder_listing.h"
 #include "text/cp1251.h"
 #include "text/lines.h"
 #include "text/title_key.h"
@@ -63,6 +64,9 @@ MenuListImport ImportMenuList(TreeList& tree, const std::filesystem::path& baseD
     return result;
   result.imported = true;
 
+  // Each folder is read once, however many names of it are missing.
+  const files::BaseFolder base(baseDir);
+  files::FolderListings listings;
   int subIndex = -1;
   int articleIndex = -1;
   int lineNumber = 0;
@@ -103,7 +107,7 @@ MenuListImport ImportMenuList(TreeList& tree, const std::filesystem::path& baseD
         result.misplaced.push_back(std::to_string(lineNumber) + ": " + text::toUtf8(line));
       } else if (fileName.empty()) {
         result.noFile.push_back(text::toUtf8(title));
-      } else if (!files::fileExistsInBase(baseDir, fileName)) {
+      } else if (!base.holdsFile(fileName, &listings)) {
         result.missing.push_back(text::toUtf8(title + " [" + fileName + "]"));
       } else {
         TreeNode* article = tree.appendChild(sub);

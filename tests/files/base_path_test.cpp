@@ -1,4 +1,6 @@
 #include "files/base_path.h"
+#include "files/folder_listing.h"
+#include "support/link_archive.h"
 #include "support/temp_dir.h"
 #include "text/cp1251.h"
 
@@ -78,6 +80,69 @@ TEST(BasePath, LinksCountWhereTheyLead) {
     EXPECT_EQ(fileExistsInBase(base, name), inside) << name;
     EXPECT_EQ(resolveInBase(base, name).empty(), !inside) << name;
   }
+}
+
+TEST(BasePath, OnlyFilesWhoseRealPathIsInsideCount) {
+  TempDir base;
+  TempDir outside;
+  test::MakeLinkArchive(base, outside);
+  struct Case {
+    const char* stored;
+    bool exists;
+    const char* resolved; // "" when the name is refused
+  };
+  const Case cases[] = {
+      {"inside.html", true, "inside.html"},
+      {"in-link.html", true, "in-link.html"},
+      {"IN-LINK.HTML", true, "in-link.html"},
+      {"sub\\up.html", true, "sub/up.html"},
+      {"abs-in.html", true, "abs-in.html"},
+      {"out.html", false, ""},
+      {"OUT.html", false, ""},
+      {"out-rel.html", false, ""},
+      {"outdir/page.html", false, ""},
+      {"OUTDIR\\Page.HTML", false, ""},
+      {"outdir", false, ""},
+      {"dangling.html", false, ""},
+      {"Dangling.html", false, ""},
+      {"sub/../out.html", false, ""},
+      {"/out.html", false, ""},
+      {"\\\\sub\\page.html", true, "sub/page.html"},
+      {"outdir/none.html", false, "outdir/none.html"}, // nothing there: missing
+  };
+  for (const auto& c : cases) {
+    const BaseFolder folder(base.path());
+    EXPECT_EQ(folder.holdsFile(c.stored), c.exists) << c.stored;
+    const auto expected = *c.resolved == '\0' ? std::filesystem::path() : base / c.resolved;
+    EXPECT_EQ(folder.resolve(c.stored), expected) << c.stored;
+    FolderListings listings;
+    EXPECT_EQ(folder.resolve(c.stored, &listings), expected) << c.stored << ", listings kept";
+    EXPECT_EQ(fileExistsInBase(base.path(), c.stored), c.exists) << c.stored;
+  }
+  // An archive folder reached through a link is judged by its real path.
+  TempDir other;
+  std::filesystem::create_directory_symlink(base.path(), other / "base");
+  EXPECT_TRUE(fileExistsInBase(other / "base", "in-link.html"));
+  EXPECT_FALSE(fileExistsInBase(other / "base", "out.html"));
+  EXPECT_FALSE(fileExistsInBase(base / "missing-folder", "inside.html"));
+}
+
+TEST(FolderListings, FindsTheOneEntryOfALetterCase) {
+  TempDir dir;
+  dir.write("Page.html", "1");
+  dir.write("twin.html", "2");
+  dir.write("TWIN.html", "3");
+  dir.write("Сеть.html", "4");
+  FolderListings listings;
+  EXPECT_EQ(listings.caseMatch(dir.path(), "PAGE.HTML"), dir / "Page.html");
+  EXPECT_EQ(listings.caseMatch(dir.path(), "СЕТЬ.html"), dir / "Сеть.html");
+  EXPECT_TRUE(listings.caseMatch(dir.path(), "Twin.html").empty());
+  EXPECT_TRUE(listings.caseMatch(dir.path(), "none.html").empty());
+  EXPECT_TRUE(listings.caseMatch(dir / "no-folder", "x").empty());
+  // A folder is read once: what appears later is not seen.
+  dir.write("late.html", "5");
+  EXPECT_TRUE(listings.caseMatch(dir.path(), "LATE.html").empty());
+  EXPECT_EQ(FolderListings().caseMatch(dir.path(), "LATE.html"), dir / "late.html");
 }
 
 TEST(BasePath, FolderIsNotAnArticleFile) {

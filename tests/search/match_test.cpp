@@ -1,6 +1,8 @@
+#include "search/article_file.h"
 #include "search/match.h"
 #include "search/query.h"
 #include "support/archive_fixture.h"
+#include "support/link_archive.h"
 #include "text/cp1251.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,33 @@ TEST_F(MatchArticleTest, LinksOutOfTheArchiveAreNotRead) {
   for (const auto& [name, read] : cases) {
     article->setValue(ColFileName, name);
     EXPECT_EQ(match(SearchMode::ExactPhrase, false, {"needle"}), read) << name;
+  }
+}
+
+TEST_F(MatchArticleTest, TextBehindALinkOutOfTheArchiveIsNotFound) {
+  test::TempDir outside;
+  test::MakeLinkArchive(dir, outside);
+  struct Case {
+    const char* name;
+    const char* text; // what the file holds when it counts, else ""
+  };
+  const Case cases[] = {
+      {"in-link.html", test::kInsideText},
+      {"ABS-IN.html", test::kInsideText},
+      {"sub/up.html", test::kInsideText},
+      {"out.html", ""},
+      {"Out.html", ""},
+      {"out-rel.html", ""},
+      {"outdir\\page.html", ""},
+      {"dangling.html", ""},
+  };
+  for (const auto& c : cases) {
+    article->setValue(ColFileName, c.name);
+    const bool counts = *c.text != '\0';
+    EXPECT_EQ(match(SearchMode::AnyWord, false, {"secret", "inside"}), counts) << c.name;
+    std::string bytes = "stale";
+    EXPECT_EQ(ReadArticleFile(dir.path(), c.name, bytes), counts) << c.name;
+    EXPECT_EQ(bytes, c.text) << c.name;
   }
 }
 

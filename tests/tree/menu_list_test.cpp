@@ -1,4 +1,5 @@
 #include "app/main_state.h"
+#include "support/link_archive.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/tree_builder.h"
@@ -103,6 +104,19 @@ TEST_F(MenuListTest, SkippedArticlesAreCountedAndListed) {
             "Вывести названия этих статей и файлов?");
   EXPECT_EQ(ui.messages[3].text, "Нет файла [gone.html]");
   EXPECT_EQ(result.missing, (std::vector<std::string>{"Нет файла [gone.html]"}));
+}
+
+TEST_F(MenuListTest, LinksLeadingOutOfTheArchiveCountAsMissing) {
+  TempDir outside;
+  test::MakeLinkArchive(dir, outside);
+  writeList("К\n\tП\n\t\tВнутри|in-link.html\n\t\tНаружу|out.html\n\t\tПапка|OUTDIR\\page.html\n"
+            "\t\tВникуда|dangling.html\n\t\tВверх|sub\\up.html");
+  ui.answers = {MessageResult::Cancel};
+  const auto result = run();
+  EXPECT_EQ(titlesOf(state.tree, state.tree.top(0)->child(0)), (Titles{"Внутри", "Вверх"}));
+  EXPECT_EQ(result.missing,
+            (std::vector<std::string>{"Наружу [out.html]", "Папка [OUTDIR\\page.html]",
+                                      "Вникуда [dangling.html]"}));
 }
 
 TEST_F(MenuListTest, CancelSkipsTheList) {

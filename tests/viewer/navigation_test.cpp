@@ -1,3 +1,4 @@
+#include "support/link_archive.h"
 #include "tree/tree_select.h"
 #include "viewer_fixture.h"
 
@@ -193,6 +194,23 @@ TEST_F(NavigationTest, OpeningFromTheTree) {
                 "только этой работы, и Вы уверены, что она была добавлена не Вами, а входила в "
                 "стандартную поставку, тогда её можно загрузить по адресу:\n\r"
                 "\"http://quillora.example.org/base/echo_server.html\"");
+}
+
+TEST_F(NavigationTest, AnArticleLinkedOutOfTheArchiveIsMissing) {
+  TempDir outside;
+  outside.write("echo.html", "<html>outside</html>");
+  std::filesystem::remove(dir / "echo_server.html");
+  std::filesystem::create_symlink(outside / "echo.html", dir / "echo_server.html");
+  state.tree.select(const_cast<TreeNode*>(article(1, 0, 0)));
+  EXPECT_FALSE(OpenArticleFromTree(state, ui, browser));
+  EXPECT_TRUE(browser.navigations.empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].helpTopic, 31);
+  // A link that stays inside opens as the file itself would.
+  std::filesystem::remove(dir / "echo_server.html");
+  std::filesystem::create_symlink("quicksort.html", dir / "echo_server.html");
+  EXPECT_TRUE(OpenArticleFromTree(state, ui, browser));
+  EXPECT_EQ(browser.navigations.back(), at("echo_server.html"));
 }
 
 TEST_F(NavigationTest, LocationImages) {
