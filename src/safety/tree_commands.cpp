@@ -93,9 +93,11 @@ void TreeClear(MainState& state, Ui& ui) {
   UpdateStatusCounts(state);
   RecordTreeStep(state, step::kClearTree, detail);
 
+  // As the other note deletions: nothing on media the program may not write,
+  // and a file of that name is the user's, not a notes folder.
   const auto notes = state.baseDir / "notes";
   std::error_code error;
-  if (!std::filesystem::exists(notes, error))
+  if (!state.startedFromHardDisk || !std::filesystem::is_directory(notes, error))
     return;
   if (ui.message(MessageKind::Confirmation,
                  "Удалить все сделанные к статьям примечания БЕЗ ВОЗМОЖНОСТИ ВОССТАНОВЛЕНИЯ?",
