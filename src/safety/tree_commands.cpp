@@ -37,7 +37,11 @@ void LoadTreeWithFallback(MainState& state, Ui& ui, const std::filesystem::path&
     return;
   const auto autosave = state.baseDir / kTreeAuto;
   SaveTreeFile(state.tree, autosave);
-  if (!LoadTreeFile(state.tree, file).ok) {
+  if (LoadTreeFile(state.tree, file).ok) {
+    // The user chose this tree: the close may now save it over a tree file
+    // that could not be read at start.
+    state.saveTreeAtClose = true;
+  } else {
     std::error_code error;
     if (std::filesystem::exists(autosave, error)) {
       ui.message(MessageKind::Error,
