@@ -31,10 +31,14 @@ bool absolute(const char* path) {
 
 } // namespace
 
-fs::path UserRuntimeFolder(const char* runtimeDir, const char* tempDir) {
+fs::path UserRuntimeFolder(const char* runtimeDir, const char* tempDir,
+                           const fs::path& sessionFolder) {
   struct stat status {};
   if (absolute(runtimeDir) && ::stat(runtimeDir, &status) == 0 && privateFolderOfOurs(status))
     return runtimeDir;
+  if (!sessionFolder.empty() && ::stat(sessionFolder.c_str(), &status) == 0 &&
+      privateFolderOfOurs(status))
+    return sessionFolder;
   const fs::path folder =
       fs::path(absolute(tempDir) ? tempDir : "/tmp") / ("quillora-" + std::to_string(::geteuid()));
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
@@ -50,7 +54,8 @@ fs::path UserRuntimeFolder(const char* runtimeDir, const char* tempDir) {
 }
 
 fs::path UserRuntimeFolder() {
-  return UserRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"));
+  return UserRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"),
+                           "/run/user/" + std::to_string(::geteuid()));
 }
 
 std::string ArchiveId(const std::string& userName, const fs::path& baseDir) {

@@ -15,12 +15,14 @@ public:
 };
 
 // The user's folder for locks: $XDG_RUNTIME_DIR when it is an absolute
-// folder of this user that nobody else may enter, otherwise
-// "quillora-UID" under $TMPDIR (or /tmp), created with mode 0700 and
-// refused when it is a link, another user's or open to others. The
-// arguments are the two variables' values (null when unset). Throws
-// LockError.
-std::filesystem::path UserRuntimeFolder(const char* runtimeDir, const char* tempDir);
+// folder of this user that nobody else may enter, else the session's
+// runtime folder (/run/user/UID) when it is one, so that a command run
+// without the variable finds the window's lock; otherwise "quillora-UID"
+// under $TMPDIR (or /tmp), created with mode 0700 and refused when it is a
+// link, another user's or open to others. `runtimeDir` and `tempDir` are the
+// variables' values (null when unset). Throws LockError.
+std::filesystem::path UserRuntimeFolder(const char* runtimeDir, const char* tempDir,
+                                        const std::filesystem::path& sessionFolder);
 std::filesystem::path UserRuntimeFolder();
 
 // "quillora-USER-HASH", one per user and archive folder, the hash taken of

@@ -26,9 +26,13 @@ TEST(ArchiveLock, RuntimeFolderIsTheUsersPrivateOne) {
   TempDir runtime; // mkdtemp: 0700, ours
   TempDir temp;
   const fs::path fallback = temp / ("quillora-" + std::to_string(::geteuid()));
-  EXPECT_EQ(UserRuntimeFolder(runtime.path().c_str(), temp.path().c_str()), runtime.path());
+  TempDir session;
+  EXPECT_EQ(UserRuntimeFolder(runtime.path().c_str(), temp.path().c_str(), session.path()),
+            runtime.path());
+  EXPECT_EQ(UserRuntimeFolder(nullptr, temp.path().c_str(), session.path()), session.path());
 
   ::chmod(runtime.path().c_str(), 0755);
+  ::chmod(session.path().c_str(), 0755);
   const struct {
     const char* name;
     const char* runtimeDir;
@@ -38,7 +42,8 @@ TEST(ArchiveLock, RuntimeFolderIsTheUsersPrivateOne) {
                    {"missing", "/nonexistent-runtime-folder"}};
   for (const auto& c : fallbacks) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(UserRuntimeFolder(c.runtimeDir, temp.path().c_str()), fallback);
+    EXPECT_EQ(UserRuntimeFolder(c.runtimeDir, temp.path().c_str(), session.path()), fallback);
+    EXPECT_EQ(UserRuntimeFolder(c.runtimeDir, temp.path().c_str(), ""), fallback);
     EXPECT_EQ(modeOf(fallback), 0700u);
   }
 }
@@ -48,15 +53,16 @@ TEST(ArchiveLock, AnUnsafeFallbackFolderIsRefused) {
   TempDir elsewhere;
   const fs::path fallback = temp / ("quillora-" + std::to_string(::geteuid()));
   fs::create_directory_symlink(elsewhere.path(), fallback);
-  EXPECT_THROW(UserRuntimeFolder(nullptr, temp.path().c_str()), LockError) << "a link";
+  EXPECT_THROW(UserRuntimeFolder(nullptr, temp.path().c_str(), ""), LockError) << "a link";
   fs::remove(fallback);
   fs::create_directory(fallback);
   ::chmod(fallback.c_str(), 0777);
-  EXPECT_THROW(UserRuntimeFolder(nullptr, temp.path().c_str()), LockError) << "open to others";
+  EXPECT_THROW(UserRuntimeFolder(nullptr, temp.path().c_str(), ""), LockError) << "open to others";
   if (::geteuid() == 0) {
     ::chmod(fallback.c_str(), 0700);
     ASSERT_EQ(::chown(fallback.c_str(), 65534, 65534), 0);
-    EXPECT_THROW(UserRuntimeFolder(nullptr, temp.path().c_str()), LockError) << "another user's";
+    EXPECT_THROW(UserRuntimeFolder(nullptr, temp.path().c_str(), ""), LockError)
+        << "another user's";
   }
 }
 
