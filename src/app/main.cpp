@@ -2,6 +2,7 @@
 #include "app/main_state.h"
 #include "app/uQL6Main.h"
 #include "dialogs/uSplash.h"
+#include "files/archive_lock.h"
 #include "platform/qt_single_instance.h"
 #include "platform/qt_ui.h"
 #include "platform/system_info.h"
@@ -14,10 +15,17 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
+
+constexpr const char* kArchiveBusy =
+    "Архив \"%s\" сейчас изменяет команда quillora-cli.\n\rЗапустите программу, когда она "
+    "закончит.";
+constexpr const char* kNoArchiveLock =
+    "\n\rКоманды quillora-cli, изменяющие архив, работать не будут.";
 
 // The real machine, except where a test forces the media answer through
 // QUILLORA_HARD_DISK=0 or 1.
@@ -85,12 +93,27 @@ int main(int argc, char* argv[]) {
     ql::ReportRunningInstance(ui);
     return 0;
   }
+  // Held until the program ends, so that no command line writes the archive
+  // under the window; a command that writes for a moment is waited for.
+  ql::files::FileLock archiveLock;
+  try {
+    archiveLock = ql::files::FileLock::lockWaiting(
+        ql::files::ArchiveLockFile(system.userName(), baseDir), std::chrono::seconds(10));
+    if (!archiveLock.held()) {
+      ui.message(ql::MessageKind::Error, ql::formatMessage(kArchiveBusy, baseDir.string()),
+                 ql::MessageButtons::Ok, 0);
+      return 1;
+    }
+  } catch (const ql::files::LockError& error) {
+    ui.message(ql::MessageKind::Warning, error.what() + std::string(kNoArchiveLock),
+               ql::MessageButtons::Ok, 0);
+  }
 
   auto splash = std::make_unique<TfmSplash>(system);
   splash->show();
   QApplication::processEvents();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TfmQL6Main window({ui, system, baseDir, treeParameter});
+  TfmQL6Main window({ui, system, baseDir, treeParameter, archiveLock.held()});
   ui.setParent(&window);
   QThread::msleep(3);
   QApplication::restoreOverrideCursor();
@@ -120,6 +143,8 @@ int main(int argc, char* argv[]) {
   window.showPlaced();
   const int code = QApplication::exec();
 
+  // Everything is written: the program started again must find the archive free.
+  archiveLock.release();
   ProcessRestart restart;
   ql::RestartAfterImport(window.state(), window.closeResult(), restart);
   return code;

@@ -29,6 +29,13 @@ struct MainState {
   bool startedFromHardDisk = true;
   // The recovery was cancelled: the program ends without its close sequence.
   bool endProgram = false;
+  // The tree stands for the tree file on disk: it was loaded or restored
+  // from a copy, or there was no file to load. Otherwise the close keeps the
+  // file that could not be read.
+  bool saveTreeAtClose = false;
+  // This process holds the archive's lock (files/archive_lock.h): no other
+  // program of ours writes the archive now.
+  bool holdsArchiveLock = false;
 
   TreeList tree;    // tlMain
   ResultList found; // tlSearch

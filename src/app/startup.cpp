@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/write_leftovers.h"
 #include "files/atomic_file.h"
 #include "safety/folder_tree.h"
 #include "safety/snapshots.h"
@@ -30,6 +31,13 @@ constexpr const char* kNotFromHardDisk =
     "Программа была запущена не с жёсткого диска! Сохранение параметров невозможно!";
 constexpr const char* kRestoreToolbarsQuestion =
     "Вы уверены, что хотите восстановить первоначальный расклад панелей инструментов?";
+constexpr const char* kNoNotesFolder = "\n\rПримечания к статьям сохранить не удастся.";
+constexpr const char* kNoHistoryFolder = "\n\rОтмена и повтор изменений дерева работать не будут.";
+constexpr const char* kTreeNotReadable =
+    "Не удалось проверить файл списка статей \"%s\"; список не загружен и при выходе не "
+    "будет записан: ";
+constexpr const char* kUnreadTreeKept =
+    "Файл списка статей, который не удалось прочитать при запуске, сохранён как\n\r\"%s\"";
 constexpr const char* kLayoutSection = "Layout";
 constexpr const char* kPropertiesSection = "Properties";
 
@@ -46,9 +54,29 @@ void reportError(Ui& ui, const std::string& text) {
 void createFolder(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error || !fs::is_directory(folder, error))
+  if (!error && !fs::is_directory(folder, error))
+    error = std::make_error_code(std::errc::file_exists);
+  if (error)
     throw std::runtime_error("Не удалось создать папку \"" + folder.string() +
                              "\": " + error.message());
+}
+
+// A working folder that cannot be made is reported with what it costs; the
+// start goes on without it.
+bool makeFolder(const fs::path& folder, const char* consequence, Ui& ui) {
+  try {
+    createFolder(folder);
+    return true;
+  } catch (const std::exception& error) {
+    reportError(ui, std::string(error.what()) + consequence);
+    return false;
+  }
+}
+
+// True when the folder really is one, not a link or a file of that name.
+bool ownFolder(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(fs::symlink_status(folder, error));
 }
 
 std::string withoutFinalSlash(const fs::path& folder) {
@@ -56,6 +84,36 @@ std::string withoutFinalSlash(const fs::path& folder) {
   while (text.size() > 1 && text.back() == '/')
     text.pop_back();
   return text;
+}
+
+// Whether anything, a link included, has that name; an error is no answer.
+bool nameTaken(const fs::path& path) {
+  std::error_code error;
+  const auto status = fs::symlink_status(path, error);
+  if (!fs::status_known(status))
+    throw std::runtime_error("Не удалось проверить файл \"" + path.string() +
+                             "\": " + error.message());
+  return fs::exists(status);
+}
+
+// The tree file that could not be read at start moves aside, under a name
+// no file has yet, before a tree built since takes its place.
+void keepUnreadTreeFile(const MainState& state, Ui& ui) {
+  const fs::path file = state.treePath();
+  if (!nameTaken(file))
+    return;
+  for (int number = 1; number < 1000; ++number) {
+    fs::path aside = file;
+    aside += number == 1 ? std::string(".damaged") : ".damaged" + std::to_string(number);
+    if (nameTaken(aside))
+      continue;
+    fs::rename(file, aside);
+    ui.message(MessageKind::Information, formatMessage(kUnreadTreeKept, aside.string()),
+               MessageButtons::Ok, 0);
+    return;
+  }
+  throw std::runtime_error("Не удалось сохранить в стороне файл \"" + file.string() +
+                           "\": все имена заняты");
 }
 
 void checkFreeSpace(const MainState& state, LifePorts& ports) {
@@ -132,10 +190,17 @@ bool StartupLoadTree(MainState& state, LifePorts& ports) {
       state.endProgram = true;
     return false;
   }
+  state.saveTreeAtClose = true;
+  RecountTree(state.tree);
+  state.treeFileName = "tree.info";
+  // The history needs the temp folder, the snapshots do not: one failing
+  // must not cost the other.
   try {
     RecordTreeStep(state, "", "");
-    RecountTree(state.tree);
-    state.treeFileName = "tree.info";
+  } catch (const std::exception& error) {
+    reportError(ports.ui, error.what());
+  }
+  try {
     TakeStartupSnapshots(state, ports.clock.today());
   } catch (const std::exception& error) {
     reportError(ports.ui, error.what());
@@ -146,22 +211,27 @@ bool StartupLoadTree(MainState& state, LifePorts& ports) {
 void RunStartupSequence(MainState& state, LifePorts& ports,
                         const std::optional<std::string>& parameter) {
   state.treeFileName = "tree.info";
+  state.saveTreeAtClose = false;
   const bool hardDisk = StartedFromHardDisk(state, ports.system);
   state.startedFromHardDisk = hardDisk;
-  try {
-    if (hardDisk) {
-      createFolder(state.baseDir);
-      createFolder(state.baseDir / kNotesFolder);
-      createFolder(state.baseDir / kHistoryFolder);
-    }
-    const fs::path marker = state.baseDir / kCrashMarker;
-    state.crashFound = fileExists(marker);
-    if (!state.crashFound && hardDisk)
-      files::writeFileAtomically(marker, "");
-  } catch (const std::exception& error) {
-    reportError(ports.ui, error.what());
-    return;
+  // Whatever fails here, the start goes on; only a tree that was loaded (or
+  // had no file to come from) is saved at close.
+  const bool baseReady = !hardDisk || makeFolder(state.baseDir, "", ports.ui);
+  if (hardDisk && baseReady) {
+    makeFolder(state.baseDir / kNotesFolder, kNoNotesFolder, ports.ui);
+    makeFolder(state.baseDir / kHistoryFolder, kNoHistoryFolder, ports.ui);
   }
+  const fs::path marker = state.baseDir / kCrashMarker;
+  state.crashFound = fileExists(marker);
+  if (!state.crashFound && hardDisk && baseReady) {
+    try {
+      files::writeFileAtomically(marker, "");
+    } catch (const std::exception& error) {
+      reportError(ports.ui, error.what());
+    }
+  }
+  if (hardDisk && baseReady && state.holdsArchiveLock)
+    RemoveWriteLeftovers(state.baseDir);
 
   if (parameter) {
     if (const auto treeFile = TreeFileParameter(*parameter)) {
@@ -177,11 +247,20 @@ void RunStartupSequence(MainState& state, LifePorts& ports,
     }
   }
 
-  if (fileExists(state.treePath())) {
+  std::error_code treeError;
+  const bool treeFound = fs::exists(state.treePath(), treeError);
+  if (!baseReady) {
+    // Reported above; there is no archive to load from.
+  } else if (treeError) {
+    reportError(ports.ui,
+                formatMessage(kTreeNotReadable, state.treePath().string()) + treeError.message());
+  } else if (treeFound) {
     StartupLoadTree(state, ports);
   } else if (fileExists(state.baseDir / kMenuList)) {
+    state.saveTreeAtClose = true;
     ImportMenuList(state, ports.ui);
   } else {
+    state.saveTreeAtClose = true;
     std::string text = kNoTreeMessage;
     const std::string folder = withoutFinalSlash(state.baseDir);
     auto at = text.find("%s");
@@ -229,7 +308,9 @@ CloseResult RunCloseSequence(MainState& state, LifePorts& ports) {
   }
   try {
     createFolder(state.treePath().parent_path());
-    if (!state.listImportProblems) {
+    if (!state.listImportProblems && (state.saveTreeAtClose || !state.tree.empty())) {
+      if (!state.saveTreeAtClose)
+        keepUnreadTreeFile(state, ports.ui);
       SaveTreeFile(state.tree, state.treePath());
       result.treeSaved = true;
     }
@@ -240,7 +321,7 @@ CloseResult RunCloseSequence(MainState& state, LifePorts& ports) {
     form.save(state.baseDir / kFormIni);
     std::error_code error;
     fs::remove(state.baseDir / kCrashMarker, error);
-    if (fileExists(state.baseDir / kHistoryFolder))
+    if (ownFolder(state.baseDir / kHistoryFolder))
       DeleteFolderTree(state.baseDir / kHistoryFolder, ports.ui);
   } catch (const std::exception& error) {
     reportError(ports.ui, error.what());

@@ -45,9 +45,11 @@ std::optional<std::string> TreeFileParameter(const std::string& parameter);
 // snapshots. A damaged tree leads to the recovery. True when loaded.
 bool StartupLoadTree(MainState& state, LifePorts& ports);
 
-// Main window creation: folders, CrashMarker, the command-line tree file,
-// the tree, counters, toolbar layout, window placement, free space.
-// `parameter` is the first command-line parameter, if any.
+// Main window creation: folders, CrashMarker, leftovers of killed writes
+// (only while the archive's lock is held), the command-line tree file, the
+// tree, counters, toolbar layout, window placement, free space. A step that
+// fails is reported and the rest still runs. `parameter` is the first
+// command-line parameter, if any.
 void RunStartupSequence(MainState& state, LifePorts& ports,
                         const std::optional<std::string>& parameter);
 
@@ -59,6 +61,8 @@ struct CloseResult {
   bool closed = false;    // false: a write failed, the window stays open
   bool treeSaved = false; // tree.info was written
 };
+// Saves the tree only over a file it was loaded from (saveTreeAtClose);
+// a tree built after a failed load first moves the unread file aside.
 CloseResult RunCloseSequence(MainState& state, LifePorts& ports);
 
 // After the window is gone: an import run whose tree was saved starts the

@@ -44,6 +44,7 @@ struct MainWindowSetup {
   const ql::SystemInfo& system;
   std::filesystem::path baseDir;
   std::optional<std::string> treeParameter; // the first command-line parameter
+  bool holdsArchiveLock = false;            // files::ArchiveLockFile is ours
 };
 
 // The main window: the frame into which every command hangs.

@@ -43,6 +43,7 @@ const char* const kStyleSheets[] = {
 TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
     : QMainWindow(parent), ui_(setup.ui), system_(setup.system) {
   state_.baseDir = setup.baseDir;
+  state_.holdsArchiveLock = setup.holdsArchiveLock;
   buildLayout();
   buildActions();
   buildMenus();

@@ -1,9 +1,11 @@
 #include "cli/tree_commands.h"
 
 #include "app/main_state.h"
+#include "cli/archive_write.h"
 #include "cli/console_ui.h"
 #include "cli/terminal_text.h"
 #include "files/atomic_file.h"
+#include "safety/tree_commands.h"
 #include "text/cp1251.h"
 #include "tree/tree_file.h"
 
@@ -80,6 +82,11 @@ int CheckTree(const std::filesystem::path& file, std::ostream& err) {
 }
 
 int ImportList(const std::filesystem::path& baseDir, std::ostream& out, std::ostream& err) {
+  // Held to the end: a window started meanwhile waits rather than load a
+  // tree that is being replaced.
+  const ArchiveWrite write = LockArchiveForWriting(baseDir, err);
+  if (!write.lock.held())
+    return write.exitCode;
   MainState state;
   state.baseDir = baseDir;
   ConsoleUi ui(err);
@@ -93,8 +100,11 @@ int ImportList(const std::filesystem::path& baseDir, std::ostream& out, std::ost
     return 1;
   }
   try {
-    SaveTreeFile(state.tree, state.treePath());
-  } catch (const files::FileWriteError& error) {
+    const std::string bytes = SerializeTree(state.tree);
+    if (const auto backup = KeepTreeBeforeImport(state.treePath(), bytes, SystemClock().today()))
+      out << "Прежнее дерево сохранено в \"" << backup->string() << "\"\n";
+    files::writeFileAtomically(state.treePath(), bytes);
+  } catch (const std::exception& error) {
     err << "quillora-cli: " << error.what() << '\n';
     return 1;
   }

@@ -66,6 +66,7 @@ bool RestoreTreeSession::restore(int index) {
   ui_.message(MessageKind::Information, "Дерево статей было успешно восстановлено!",
               MessageButtons::Ok, 77);
   treeRestored_ = true;
+  state_.saveTreeAtClose = true;
   RecountTree(state_.tree);
   state_.treeFileName = "tree.info";
   return true;

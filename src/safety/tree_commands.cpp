@@ -1,12 +1,16 @@
 #include "safety/tree_commands.h"
 
 #include "app/main_state.h"
+#include "files/atomic_file.h"
 #include "platform/file_dialogs.h"
 #include "safety/folder_tree.h"
 #include "safety/snapshots.h"
 #include "safety/tree_history.h"
 #include "tree/tree_file.h"
 #include "tree/tree_select.h"
+
+#include <cstdio>
+#include <stdexcept>
 
 namespace ql {
 namespace {
@@ -37,7 +41,11 @@ void LoadTreeWithFallback(MainState& state, Ui& ui, const std::filesystem::path&
     return;
   const auto autosave = state.baseDir / kTreeAuto;
   SaveTreeFile(state.tree, autosave);
-  if (!LoadTreeFile(state.tree, file).ok) {
+  if (LoadTreeFile(state.tree, file).ok) {
+    // The user chose this tree: the close may now save it over a tree file
+    // that could not be read at start.
+    state.saveTreeAtClose = true;
+  } else {
     std::error_code error;
     if (std::filesystem::exists(autosave, error)) {
       ui.message(MessageKind::Error,
@@ -51,6 +59,40 @@ void LoadTreeWithFallback(MainState& state, Ui& ui, const std::filesystem::path&
     }
   }
   UpdateStatusCounts(state);
+}
+
+std::optional<std::filesystem::path> KeepTreeBeforeImport(const std::filesystem::path& treeFile,
+                                                          std::string_view replacement,
+                                                          const Date& today) {
+  std::error_code error;
+  const bool found = std::filesystem::exists(treeFile, error);
+  if (error)
+    throw std::runtime_error("Не удалось проверить файл \"" + treeFile.string() +
+                             "\": " + error.message());
+  if (!found)
+    return std::nullopt;
+  // Copied as bytes: a tree this program cannot read is kept all the same.
+  const auto bytes = files::readWholeFile(treeFile);
+  if (!bytes)
+    throw std::runtime_error("Не удалось прочитать прежний список статей \"" + treeFile.string() +
+                             "\"; он не заменён");
+  if (*bytes == replacement)
+    return std::nullopt;
+  char stem[32];
+  std::snprintf(stem, sizeof stem, "before_import_%04d%02d%02d", today.year, today.month,
+                today.day);
+  for (int number = 1;; ++number) {
+    const std::string suffix = number == 1 ? "" : "_" + std::to_string(number);
+    const auto backup = treeFile.parent_path() / (stem + suffix + ".tree");
+    const auto status = std::filesystem::symlink_status(backup, error);
+    if (!std::filesystem::status_known(status))
+      throw std::runtime_error("Не удалось проверить файл \"" + backup.string() +
+                               "\": " + error.message());
+    if (std::filesystem::exists(status))
+      continue;
+    files::writeFileAtomically(backup, *bytes);
+    return backup;
+  }
 }
 
 void TreeLoad(MainState& state, Ui& ui, FileDialogs& dialogs) {
@@ -93,9 +135,11 @@ void TreeClear(MainState& state, Ui& ui) {
   UpdateStatusCounts(state);
   RecordTreeStep(state, step::kClearTree, detail);
 
+  // As the other note deletions: nothing on media the program may not write,
+  // and a file of that name is the user's, not a notes folder.
   const auto notes = state.baseDir / "notes";
   std::error_code error;
-  if (!std::filesystem::exists(notes, error))
+  if (!state.startedFromHardDisk || !std::filesystem::is_directory(notes, error))
     return;
   if (ui.message(MessageKind::Confirmation,
                  "Удалить все сделанные к статьям примечания БЕЗ ВОЗМОЖНОСТИ ВОССТАНОВЛЕНИЯ?",

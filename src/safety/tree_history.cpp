@@ -137,9 +137,11 @@ void RecordTreeStep(MainState& state, const std::string& caption, const std::str
                             detail);
   history.index = static_cast<int>(history.entries.size()) - 1;
 
+  // The crash copy first: it must stay current when the history folder
+  // cannot be written.
+  SaveTreeFile(state.tree, state.baseDir / "tree.auto");
   std::filesystem::create_directories(state.baseDir / "temp", error);
   SaveTreeFile(state.tree, TreeStepFile(state.baseDir, history.counter));
-  SaveTreeFile(state.tree, state.baseDir / "tree.auto");
 }
 
 bool GoToTreeStep(MainState& state, Ui& ui, const std::string& target, const std::string& undone) {

@@ -13,8 +13,6 @@
 namespace ql {
 namespace {
 
-constexpr const char* kStyleSheet = "css.css";
-
 // Digits of a line as one number; -1 without digits. Overlong runs of
 // digits saturate rather than overflow.
 int digitsOf(const std::string& line) {

@@ -9,6 +9,9 @@ namespace ql {
 
 struct MainState;
 
+// The articles' style sheet in BaseDir.
+inline constexpr const char* kStyleSheet = "css.css";
+
 // The size carried by the style sheet's first line, or its second when the
 // first holds no digit: all its digits as one number; -1 when the sheet has
 // fewer than two lines or the line has no digit.

@@ -1,5 +1,5 @@
 #include "app/startup.h"
-#include "life_fakes.h"
+#include "startup_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/tree_builder.h"
@@ -13,45 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ScriptedUi;
-using test::TempDir;
-
-class StartupTest : public ::testing::Test {
-protected:
-  StartupTest() { state.baseDir = dir.path() / "base"; }
-
-  fs::path base(const std::string& name) const { return state.baseDir / name; }
-  void writeMenuList() {
-    dir.write("base/a.html", "a");
-    dir.write("base/b.html", "b");
-    dir.write("base/menu.list", text::win("Яблоки\r\n\tСорта\r\n\t\tЗимние|b.html\r\n"
-                                          "Груши\r\n\tДички\r\n\t\tЛесные|a.html\r\n"));
-  }
-  void writeTree(const std::string& name, const std::vector<test::CategorySpec>& outline) {
-    TreeList tree;
-    test::buildTree(tree, outline);
-    fs::create_directories(state.baseDir);
-    SaveTreeFile(tree, base(name));
-  }
-  void start(const std::optional<std::string>& parameter = std::nullopt) {
-    RunStartupSequence(state, ports, parameter);
-  }
-  std::vector<int> topics() const {
-    std::vector<int> result;
-    for (const auto& message : ui.messages)
-      result.push_back(message.helpTopic);
-    return result;
-  }
-
-  TempDir dir;
-  MainState state;
-  ScriptedUi ui;
-  test::FakeSystem system;
-  test::FakeToolbars toolbars;
-  test::FakePlacement placement;
-  test::FixedClock clock;
-  test::ScriptedRestoreDialog restoreDialog;
-  LifePorts ports{ui, system, toolbars, placement, clock, restoreDialog};
-};
+using test::StartupTest;
 
 TEST_F(StartupTest, ImportRunSavesTheTreeAndRestartsIntoANormalRun) {
   writeMenuList();
@@ -285,14 +247,6 @@ TEST_F(StartupTest, FreeSpaceMessages) {
   fs::remove(base("tmp.tmp"));
   start();
   EXPECT_EQ(ui.messages.at(0).kind, MessageKind::Warning);
-}
-
-TEST_F(StartupTest, AFolderThatCannotBeCreatedSkipsTheRestOfTheStart) {
-  dir.write("base", "a file where the folder belongs");
-  start();
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
-  EXPECT_EQ(placement.restores, 0);
 }
 
 TEST_F(StartupTest, AFailedWriteAtCloseKeepsTheWindowOpen) {

@@ -102,6 +102,37 @@ TEST_F(TreeCommandsTest, ClearAsksRecordsAndOffersToDeleteNotes) {
   EXPECT_EQ(categories(), (Titles{"Сеть"}));
 }
 
+// On read-only or removable media the tree is still cleared, but the notes
+// are neither offered nor touched; a file named "notes" is never a notes
+// folder to delete.
+TEST_F(TreeCommandsTest, ClearKeepsNotesItMayNotDelete) {
+  const struct {
+    const char* name;
+    bool hardDisk;
+    bool notesFolder;
+  } cases[] = {{"read-only media", false, true}, {"a file named notes", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir / "notes");
+    if (c.notesFolder)
+      dir.write("notes/a.txt", "note");
+    else
+      dir.write("notes", "the user's own file");
+    test::buildTree(state.tree, {{"Сеть", {}}});
+    state.startedFromHardDisk = c.hardDisk;
+    ui.messages.clear();
+    ui.answers = {MessageResult::Ok, MessageResult::Ok};
+    TreeClear(state, ui);
+    EXPECT_TRUE(state.tree.empty());
+    std::vector<int> topics;
+    for (const auto& message : ui.messages)
+      topics.push_back(message.helpTopic);
+    EXPECT_EQ(topics, std::vector<int>{48}) << "only the clearing question";
+    EXPECT_EQ(test::readBytes(c.notesFolder ? dir / "notes" / "a.txt" : dir / "notes"),
+              c.notesFolder ? "note" : "the user's own file");
+  }
+}
+
 TEST_F(TreeCommandsTest, ReadOnlyMediaLoadsAndSavesNothing) {
   state.startedFromHardDisk = false;
   saveTree("backup.tree", {{"Базы", {}}});
