@@ -158,8 +158,8 @@ void TfmQL6Main::acSearchExecute() {
 
 void TfmQL6Main::runSearchCommand(const std::function<void()>& command) {
   pullSearchPage();
-  // The lists' nodes are replaced while events are processed: no painting
-  // of nodes that are gone until the views have taken the new ones.
+  // While a run rebuilds the lists their models show no rows; the views
+  // keep their last picture until they have taken the new nodes.
   tlSearch->setUpdatesEnabled(false);
   tlMain->setUpdatesEnabled(false);
   runCommand(command);

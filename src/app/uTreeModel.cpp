@@ -33,11 +33,13 @@ TreeModel::~TreeModel() {
 }
 
 TreeNode* TreeModel::nodeOf(const QModelIndex& index) const {
-  return index.isValid() ? static_cast<TreeNode*>(index.internalPointer()) : nullptr;
+  if (detached_ || !index.isValid())
+    return nullptr;
+  return static_cast<TreeNode*>(index.internalPointer());
 }
 
 QModelIndex TreeModel::indexOf(const TreeNode* node, int column) const {
-  if (node == nullptr)
+  if (detached_ || node == nullptr)
     return {};
   return createIndex(node->index(), column, const_cast<TreeNode*>(node));
 }
@@ -48,6 +50,8 @@ void TreeModel::refreshNode(const TreeNode* node) {
 }
 
 QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) const {
+  if (detached_)
+    return {};
   TreeNode* child = list_.childOf(nodeOf(parent), row);
   if (child == nullptr || column < 0 || column >= ql::kColumnCount)
     return {};
@@ -60,7 +64,7 @@ QModelIndex TreeModel::parent(const QModelIndex& child) const {
 }
 
 int TreeModel::rowCount(const QModelIndex& parent) const {
-  if (parent.column() > 0)
+  if (detached_ || parent.column() > 0)
     return 0;
   return list_.childCountOf(nodeOf(parent));
 }
@@ -108,11 +112,18 @@ Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const {
                          : Qt::NoItemFlags;
 }
 
+// A reset bracket of Qt's own must not stay open while the rebuild runs:
+// the rebuild may process events, and views keep the old nodes until the
+// bracket ends. Both ends are therefore complete resets.
 void TreeModel::aboutToReset() {
   beginResetModel();
+  detached_ = true;
+  endResetModel();
 }
 
 void TreeModel::reset() {
+  beginResetModel();
+  detached_ = false;
   endResetModel();
   if (onReset)
     onReset();

@@ -7,7 +7,10 @@
 #include <functional>
 
 // Mirrors a core tree list for a Qt view. The core owns the nodes and their
-// view state; index internal pointers are the nodes themselves.
+// view state; index internal pointers are the nodes themselves. While the
+// list is being rebuilt (a begin/end-update bracket, a clear) the model is
+// detached: it shows no rows, so a view that paints or takes events in the
+// meantime holds no node that the rebuild may free.
 class TreeModel : public QAbstractItemModel, public ql::TreeListener {
 public:
   TreeModel(ql::TreeList& list, QObject* parent);
@@ -44,6 +47,7 @@ private:
   void selectionChanged() override;
 
   ql::TreeList& list_;
+  bool detached_ = false;
 };
 
 // tlMain or tlSearch: a tree view over the model that keeps expansion,

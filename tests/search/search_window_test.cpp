@@ -29,8 +29,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,18 @@ ql::TreeNode* articleWithFile(ql::TreeList& tree, std::string_view file) {
   return found;
 }
 
+// Indexes the view holds (current, selected, under the point) whose node
+// is not in the list; their nodes are freed memory.
+int staleIndexes(const QTreeView& view, const ql::TreeList& list, QPoint point) {
+  std::set<const void*> nodes;
+  list.forEachNode([&](const ql::TreeNode* node) { nodes.insert(node); });
+  QModelIndexList held = view.selectionModel()->selectedIndexes();
+  held << view.currentIndex() << view.indexAt(point);
+  return static_cast<int>(std::count_if(held.begin(), held.end(), [&](const QModelIndex& index) {
+    return index.isValid() && !nodes.contains(index.internalPointer());
+  }));
+}
+
 QString pageHtml(QWebEngineView* view) {
   QString html;
   bool done = false;
@@ -275,6 +289,45 @@ private slots:
     QTest::keyClick(run.tlSearch(), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(browser->url().fileName().endsWith(QStringLiteral("sort.html")),
                              10000);
+  }
+
+  // The second run frees the first run's rows while it processes events;
+  // the mouse moving over the list then must find no freed row.
+  void secondSearchWhileAResultIsSelected() {
+    DemoArchive demo;
+    Window run(demo.base);
+    run.show();
+    run.withSearchDialog([&](ql::TfmSearch& d) {
+      fullText(d, QStringLiteral("сортировки массивов"));
+      d.btOk->click();
+    });
+    QCOMPARE(run.foundTitles().size(), 3);
+    QTreeView* list = run.tlSearch();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QCOMPARE(run.window->state().found.selectedCount(), 1);
+    const QPoint title = list->visualRect(list->model()->index(1, ql::ColTitle)).center();
+    const QPoint file = list->visualRect(list->model()->index(1, ql::ColFileName)).center();
+
+    int stale = 0;
+    run.ui.events = 0;
+    run.ui.onEvents = [&](int) {
+      for (const QPoint& at : {title, file}) {
+        QTest::mouseMove(list->viewport(), at);
+        stale += staleIndexes(*list, run.window->state().found, at);
+      }
+    };
+    run.withSearchDialog([&](ql::TfmSearch& d) {
+      fullText(d, QStringLiteral("html")); // every page holds it
+      d.btOk->click();
+    });
+    run.ui.onEvents = nullptr;
+    QVERIFY(run.ui.events > 3);
+    QCOMPARE(stale, 0);
+    QCOMPARE(run.foundTitles().size(), ql::CountTree(run.window->state().tree).articles);
+    // The list shows the new rows and takes the mouse again.
+    QTest::mouseMove(list->viewport(), title);
+    QCOMPARE(staleIndexes(*list, run.window->state().found, title), 0);
+    QCOMPARE(list->indexAt(title).data().toString(), run.foundTitles().value(1));
   }
 
   void escInTheProgressWindowCancelsTheSearch() {

@@ -264,7 +264,7 @@ TEST_F(AddArticleTest, ChecksInOrderWithPageAndFocus) {
 }
 
 TEST_F(AddArticleTest, MissingCategoryOrSubCategory) {
-  dialogs.onAddArticle = [this](AddArticleForm& form) {
+  dialogs.onAddArticle = [](AddArticleForm& form) {
     form.edName.text = "Новая";
     form.edFileName.text = "sub\\deep.html"; // below BaseDir: accepted
     form.cbCats.itemIndex = -1;
