@@ -145,6 +145,7 @@ int main(int argc, char* argv[]) {
 
   // Everything is written: the program started again must find the archive free.
   archiveLock.release();
+  instance.release();
   ProcessRestart restart;
   ql::RestartAfterImport(window.state(), window.closeResult(), restart);
   return code;

@@ -18,6 +18,9 @@ public:
   bool claim();
   // Called in the running instance when a later start knocks.
   void onRaiseRequest(std::function<void()> raise) { raise_ = std::move(raise); }
+  // Stops answering, so that a program started again claims the name at
+  // once instead of reaching this one's socket.
+  void release() { server_.close(); }
   const QString& name() const { return name_; }
 
 private:

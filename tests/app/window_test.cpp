@@ -225,6 +225,11 @@ private slots:
       ql::SingleInstance second(name);
       QVERIFY(!second.claim());
       QTRY_COMPARE(raised, 1);
+      // The import run lets go before it starts the program again, while
+      // it is still alive.
+      first.release();
+      ql::SingleInstance restarted(name);
+      QVERIFY(restarted.claim());
     }
     // A socket left behind by a crashed run: bound, never listened on.
     const QByteArray path = (QDir::tempPath() + QLatin1Char('/') + name).toLocal8Bit();
