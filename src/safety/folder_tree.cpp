@@ -8,6 +8,9 @@ namespace ql {
 
 bool DeleteFolderTree(const std::filesystem::path& folder, Ui& ui) {
   std::error_code error;
+  // A working folder replaced by a link: what it points at is not ours.
+  if (std::filesystem::is_symlink(folder, error))
+    return std::filesystem::remove(folder, error) && !error;
   std::vector<std::filesystem::directory_entry> entries;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error))

@@ -159,5 +159,18 @@ TEST(DeleteFolderTree, RemovesEverythingIncludingHiddenAndReadOnly) {
   EXPECT_FALSE(DeleteFolderTree(dir / "none", ui));
 }
 
+// A working folder replaced by a link: the link goes, what it points at
+// stays, wherever that is.
+TEST(DeleteFolderTree, AFolderThatIsALinkLosesOnlyTheLink) {
+  test::TempDir dir;
+  dir.write("elsewhere/keep.txt", "x");
+  std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "notes");
+  test::ScriptedUi ui;
+  EXPECT_TRUE(DeleteFolderTree(dir / "notes", ui));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "notes")));
+  EXPECT_TRUE(std::filesystem::exists(dir / "elsewhere" / "keep.txt"));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 } // namespace
 } // namespace ql
