@@ -1,0 +1,246 @@
+#pragma once
+
+#include "core/commands/catalogue/tree_display_commands.h"
+#include "core/commands/catalogue/tree_menus.h"
+#include "core/commands/life/startup.h"
+#include "core/commands/life/window_ports.h"
+#include "core/commands/viewer/navigation.h"
+#include "core/ports/clock.h"
+#include "core/state/main_state.h"
+#include "core/viewer/browser_options.h"
+#include "ui/dialogs/qt_edit_dialogs.h"
+#include "ui/dialogs/uRestoreTree.h"
+#include "ui/qt/qt_browser.h"
+#include "ui/qt/qt_file_dialogs.h"
+#include "ui/widgets/uNotePanel.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPrinter;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
+class QWebEngineView;
+class QWidgetAction;
+class TreeListView;
+
+// What the main window is started with.
+struct MainWindowSetup {
+  ql::Ui& ui;
+  const ql::SystemInfo& system;
+  std::filesystem::path baseDir;
+  std::optional<std::string> treeParameter; // the first command-line parameter
+  bool holdsArchiveLock = false;            // files::ArchiveLockFile is ours
+};
+
+// The main window: the frame into which every command hangs.
+class TfmQL6Main : public QMainWindow,
+                   private ql::ToolbarLayout,
+                   private ql::WindowPlacement,
+                   private ql::BrowserEvents {
+public:
+  explicit TfmQL6Main(const MainWindowSetup& setup, QWidget* parent = nullptr);
+  ~TfmQL6Main() override;
+
+  ql::MainState& state() { return state_; }
+  const ql::CloseResult& closeResult() const { return closeResult_; }
+  QAction* action(const QString& name) const { return actions_.value(name); }
+  const QMap<QString, QAction*>& actions() const { return actions_; }
+  ql::BarStyle barStyle() const override { return style_; }
+  void setBarStyle(ql::BarStyle style) override;
+  // Shows the window as form.ini placed it.
+  void showPlaced();
+  // Runs every update handler now (the window does it when idle).
+  void updateActions();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+private:
+  // uQL6Main.cpp: regions.
+  void buildLayout();
+  QWidget* buildMenuPage();
+  QWidget* buildSearchPage();
+  QWidget* buildMainPane();
+  void buildStatusBar();
+  void setLeftWidth(int width);
+  void refreshCounts();
+  void alignProgressWithTree();
+
+  // uQL6MainActions.cpp: the command map.
+  void buildActions();
+  void buildMenus();
+  void buildToolbars();
+  void connectHandlers();
+  QMenu* addMenu(QMenu* parent, const QString& caption, const QStringList& items);
+  void addItems(QWidget* target, const QStringList& items);
+  void scheduleUpdate();
+  void applyStyle();
+
+  // uQL6MainSafety.cpp: tree load, save, clear, undo and redo.
+  void buildTreeHistoryMenus(QMenu* edit);
+  void connectSafetyHandlers();
+  void updateSafetyActions(bool treePanelShown);
+  // Runs a command that changes the tree; a file that cannot be written
+  // abandons it with the error shown, and the views follow the tree either
+  // way.
+  void runTreeCommand(const std::function<void()>& command);
+  void fillTreeHistoryMenu(QMenu* menu, bool back);
+
+  // uQL6MainSearch.cpp: the search dialog, the result list and its filters.
+  void connectSearchHandlers();
+  void buildSearchMenu();
+  void updateSearchActions();
+  void acSearchExecute();
+  // Runs a search or list command; the page, the panel width and the count
+  // label follow the state afterwards.
+  void runSearchCommand(const std::function<void()>& command);
+  void pullSearchPage();
+  void showSearchState();
+  void openFoundArticle();
+  void openFoundLocation(const std::filesystem::path& location);
+
+  // uQL6MainLife.cpp: the life cycle and the ports the core talks to.
+  // Runs any command: the media is judged anew and an error is shown.
+  void runCommand(const std::function<void()>& command);
+  void firstShow();
+  ql::LifePorts ports();
+  std::string saveLayout() const override;
+  bool restoreLayout(const std::string& bytes) override;
+  void storeTo(ql::IniFile& ini) const override;
+  void restoreFrom(const ql::IniFile& ini) override;
+  ql::LeftPanel leftPanel() const;
+  void applyLeftPanel(const ql::LeftPanel& panel);
+
+  // uQL6MainViewer.cpp: opening pages, the address box, history, status.
+  void buildViewer();
+  void tlMainOpenArticle();
+  // Runs a viewer command; a file that cannot be written abandons it with
+  // the error shown. The widgets follow the state either way.
+  void runViewerCommand(const std::function<void()>& command);
+  bool viewerKey(QObject* watched, QEvent* event);
+  QIcon locationIcon(ql::LocationIcon icon) const;
+  void fillPageHistoryMenu(QMenu* menu, bool back);
+  void showViewerState();
+  void updateViewerActions();
+  void beforeNavigate(const std::string& location) override;
+  void navigateComplete(const std::string& location) override;
+  void documentComplete() override;
+  void statusTextChange(const std::string& text) override;
+  void progressChange(int progress, int maximum) override;
+
+  // uQL6MainNotes.cpp: the note panel.
+  void buildNotes();
+  void showNoteState();
+  void updateNoteActions(bool treePanelShown);
+
+  // uQL6MainPage.cpp: page tools.
+  void buildPageTools();
+  void findInPage(bool backward);
+  void savePage();
+  void printPage();
+  void showPageSource();
+  void applyBrowserOptions();
+  void updatePageActions();
+
+  // uQL6MainEdit.cpp: catalogue edits, marks, drag and drop, tree keys.
+  void connectEditHandlers();
+  void updateEditActions();
+  ql::ViewFacts viewFacts() const;
+  bool treeKey(QEvent* event);
+  void showStatusField(const ql::StatusField& field);
+  void popupTreeMenu(const QPoint& at);
+  // uQL6MainEditMenus.cpp: what "&Правка", pmTreeList and "По&иск" prepare.
+  void buildEditMenus();
+  QWidgetAction* captionBox(QMenu* menu);
+  void prepareEditMenu();
+  void prepareMarkMenu();
+  void prepareSearchMenu();
+  void fillCategoryChooser(QMenu* menu);
+  void fillSubCategoryChooser(QMenu* menu);
+  ql::NoteFacts noteFacts() const;
+  void captionBoxReturn(QLineEdit* box);
+
+  ql::MainState state_;
+  ql::Ui& ui_;
+  const ql::SystemInfo& system_;
+  ql::SystemClock clock_;
+  ql::QtRestoreTreeDialog restoreDialog_{this};
+  ql::QtFileDialogs fileDialogs_{this};
+  ql::CloseResult closeResult_;
+  ql::BarStyle style_ = ql::BarStyle::Standard;
+  bool shown_ = false;
+  bool closing_ = false;
+  bool updatePending_ = false;
+  bool placedMaximized_ = false;
+  ql::QtBrowser* browser_ = nullptr; // owned by WebBrowser
+  std::unique_ptr<NotePanelView> noteView_;
+  ql::BrowserOptions browserOptions_;
+  std::unique_ptr<QPrinter> printer_;
+  QMap<QString, QAction*> actions_;
+  QActionGroup* interfaceGroup_ = nullptr;
+
+  QToolBar* tbNavigation = nullptr;
+  QToolBar* tbAddress = nullptr;
+  QComboBox* cbURLs = nullptr;
+  QSplitter* Splitter = nullptr;
+  QWidget* pnLeft = nullptr;
+  QStackedWidget* nbMain = nullptr;
+  QWidget* pgMenu = nullptr;
+  QWidget* pgSearch = nullptr;
+  QToolButton* sbGoToFounded = nullptr;
+  QToolButton* sbHideMenuPanel2 = nullptr;
+  QToolButton* sbBack = nullptr;
+  QToolButton* sbHideMenuPanel = nullptr;
+  TreeListView* tlMain = nullptr;
+  TreeListView* tlSearch = nullptr;
+  QLabel* pnFoundCount = nullptr;
+  QMenu* pmSearch = nullptr;
+  QWidget* pnMain = nullptr;
+  QWebEngineView* WebBrowser = nullptr;
+  QSplitter* SplitterNote = nullptr;
+  QWidget* pnNote = nullptr;
+  QToolBar* dxDockNote = nullptr;
+  QPlainTextEdit* seNote = nullptr;
+  QWidget* pnAdmin = nullptr;
+  QLabel* pnCatsCount = nullptr;
+  QLabel* pnSubCatsCount = nullptr;
+  QLabel* pnArticlesCount = nullptr;
+  QProgressBar* pnProgress = nullptr;
+  QLabel* pnStatusLarge = nullptr;
+  QLabel* pnStatusIcon = nullptr;
+  QMenu* pmHistoryBack = nullptr;
+  QMenu* pmHistoryForward = nullptr;
+  QWidget* pnFind = nullptr;
+  QLineEdit* edFind = nullptr;
+  QLabel* lbFindResult = nullptr;
+  ql::QtEditDialogs editDialogs_{this, fileDialogs_};
+  ql::QtInputBox inputBox_{this};
+  ql::QtTextMeasure textMeasure_;
+  int editLevel_ = -1; // EditLevel
+  bool dragAccepted_ = false;
+  QMenu* miEdit = nullptr;
+  QMenu* pmTreeList = nullptr;
+  QMenu* miCheckArticleAs = nullptr;
+  QMenu* dxNote = nullptr;
+  QList<QWidgetAction*> edCaptions_; // one per menu that shows edCaption
+};

@@ -1,0 +1,253 @@
+#include "core/commands/viewer/notes.h"
+#include "core/files/atomic_file.h"
+#include "core/viewer/location.h"
+#include "ui/mainwindow/uQL6Main.h"
+#include "ui/widgets/uTreeModel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEngineView>
+#include <exception>
+
+namespace {
+
+constexpr const char* kForm = "fmQL6Main";
+constexpr const char* kProperties = "Properties";
+constexpr int kLayoutVersion = 1;
+
+// The three looks of the toolbars.
+const char* const kStyleSheets[] = {
+    // standard: raised buttons with frames
+    "QToolBar { spacing: 2px; } QToolBar QToolButton { border: 1px solid palette(mid);"
+    " border-radius: 2px; padding: 2px; background: palette(button); }",
+    // enhanced: large buttons with captions
+    "QToolBar { spacing: 4px; } QToolBar QToolButton { padding: 3px; }",
+    // flat: no frames, no handles
+    "QToolBar { border: none; spacing: 0px; } QToolBar QToolButton { border: none; padding: 1px;"
+    " background: transparent; }",
+};
+
+} // namespace
+
+TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
+    : QMainWindow(parent), ui_(setup.ui), system_(setup.system) {
+  state_.baseDir = setup.baseDir;
+  state_.holdsArchiveLock = setup.holdsArchiveLock;
+  buildLayout();
+  buildActions();
+  buildMenus();
+  buildToolbars();
+  applyStyle();
+  buildViewer();
+  buildNotes();
+  buildPageTools();
+  tlMain->onHeaderClick = [this](int column, bool ctrl) {
+    ql::HeaderClickSort(state_, column, ctrl);
+  };
+  qApp->installEventFilter(this);
+
+  auto lifePorts = ports();
+  ql::RunStartupSequence(state_, lifePorts, setup.treeParameter);
+  refreshCounts();
+  tlMain->pullViewState();
+  scheduleUpdate();
+  if (state_.endProgram) {
+    // The recovery was cancelled: end once the message loop runs, saving
+    // nothing, so the next start finds the crash marker again.
+    closing_ = true;
+    QTimer::singleShot(0, qApp, &QApplication::quit);
+  }
+}
+
+TfmQL6Main::~TfmQL6Main() {
+  qApp->removeEventFilter(this);
+  // The views' models listen to the trees held in state_, which members'
+  // destruction frees before the base class deletes the child widgets.
+  delete tlMain;
+  delete tlSearch;
+}
+
+void TfmQL6Main::runCommand(const std::function<void()>& command) {
+  state_.startedFromHardDisk = ql::StartedFromHardDisk(state_, system_);
+  try {
+    command();
+  } catch (const std::exception& error) {
+    // The default error report: a file that could not be written abandons
+    // the command.
+    ui_.message(ql::MessageKind::Error, error.what(), ql::MessageButtons::Ok, 0);
+  }
+}
+
+ql::LifePorts TfmQL6Main::ports() {
+  return {ui_, system_, *this, *this, clock_, restoreDialog_};
+}
+
+void TfmQL6Main::showPlaced() {
+  if (placedMaximized_)
+    showMaximized();
+  else
+    show();
+}
+
+void TfmQL6Main::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_)
+    return;
+  shown_ = true;
+  firstShow();
+}
+
+void TfmQL6Main::firstShow() {
+  auto lifePorts = ports();
+  const bool closeNow = ql::RunFirstShow(state_, lifePorts);
+  // Posted, as the browser navigates once the window is up.
+  QTimer::singleShot(0, this, [this] {
+    runViewerCommand([&] {
+      state_.viewer.address.text = std::string(ql::kBlankPage);
+      ql::NavigateToAddress(state_, *browser_);
+    });
+  });
+  for (QAction* styleAction : interfaceGroup_->actions())
+    styleAction->setChecked(interfaceGroup_->actions().indexOf(styleAction) ==
+                            static_cast<int>(style_));
+  alignProgressWithTree();
+  ql::CollapseNotePanelAtStart(state_, *noteView_);
+  if (closeNow)
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TfmQL6Main::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  auto lifePorts = ports();
+  closeResult_ = ql::RunCloseSequence(state_, lifePorts);
+  if (!closeResult_.closed) {
+    event->ignore();
+    return;
+  }
+  closing_ = true;
+  event->accept();
+}
+
+bool TfmQL6Main::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    // The application's hint text goes to pnStatusLarge.
+    pnStatusLarge->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+bool TfmQL6Main::eventFilter(QObject* watched, QEvent* event) {
+  if (viewerKey(watched, event))
+    return true;
+  switch (event->type()) {
+  case QEvent::KeyRelease:
+  case QEvent::MouseButtonRelease:
+  case QEvent::FocusIn:
+  case QEvent::WindowActivate:
+    scheduleUpdate();
+    break;
+  default:
+    break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+std::string TfmQL6Main::saveLayout() const {
+  const QByteArray bytes = saveState(kLayoutVersion);
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool TfmQL6Main::restoreLayout(const std::string& bytes) {
+  return restoreState(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                      kLayoutVersion);
+}
+
+void TfmQL6Main::setBarStyle(ql::BarStyle style) {
+  style_ = style;
+  applyStyle();
+  if (QAction* checked = interfaceGroup_->actions().value(static_cast<int>(style)))
+    checked->setChecked(true);
+}
+
+void TfmQL6Main::applyStyle() {
+  const int index = static_cast<int>(style_);
+  for (QToolBar* bar : {tbNavigation, tbAddress, dxDockNote}) {
+    bar->setStyleSheet(QString::fromUtf8(kStyleSheets[index]));
+    const bool enhanced = style_ == ql::BarStyle::Enhanced;
+    // The note toolbar stays small enough for its panel.
+    const bool captions = enhanced && bar != dxDockNote;
+    bar->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    bar->setIconSize(enhanced ? QSize(20, 20) : QSize(16, 16));
+  }
+  tbNavigation->setMovable(style_ != ql::BarStyle::Flat);
+  tbAddress->setMovable(style_ != ql::BarStyle::Flat);
+}
+
+void TfmQL6Main::storeTo(ql::IniFile& ini) const {
+  const QRect placed = isMaximized() ? normalGeometry() : geometry();
+  ini.setInt(kForm, "Left", placed.x());
+  ini.setInt(kForm, "Top", placed.y());
+  ini.setInt(kForm, "Width", placed.width());
+  ini.setInt(kForm, "Height", placed.height());
+  ini.setInt(kForm, "Maximized", isMaximized() ? 1 : 0);
+  ini.setInt(kProperties, "pnLeft.Width", Splitter->sizes().value(0));
+  ini.setInt(kProperties, "BarManager.Style", static_cast<int>(style_));
+  QStringList urls;
+  for (const std::string& url : state_.viewer.address.items)
+    urls << ql::LocationToQString(url);
+  ini.set(kProperties, "cbURLs.Items", urls.join(QLatin1Char('\n')).toStdString());
+  ini.setInt(kProperties, "acNoteLockPanel.Checked", state_.viewer.note.pinned ? 1 : 0);
+  const int noteHeight = SplitterNote->sizes().value(1);
+  ini.setInt(kProperties, "pnNote.Height",
+             noteHeight > ql::kCollapsedNoteHeight ? noteHeight : state_.viewer.note.panelHeight);
+  ql::StoreBrowserOptions(browserOptions_, ini);
+}
+
+void TfmQL6Main::restoreFrom(const ql::IniFile& ini) {
+  const int width = ini.intValue(kForm, "Width", 0);
+  const int height = ini.intValue(kForm, "Height", 0);
+  if (width > 100 && height > 100)
+    setGeometry(ini.intValue(kForm, "Left", x()), ini.intValue(kForm, "Top", y()), width, height);
+  placedMaximized_ = ini.intValue(kForm, "Maximized", 0) == 1;
+  setLeftWidth(ini.intValue(kProperties, "pnLeft.Width", ql::kTreePanelWidth));
+  const int style = ini.intValue(kProperties, "BarManager.Style", 0);
+  setBarStyle(style >= 0 && style <= 2 ? static_cast<ql::BarStyle>(style) : ql::BarStyle::Standard);
+  state_.viewer.address.items.clear();
+  const QString urls = QString::fromStdString(ini.value(kProperties, "cbURLs.Items"));
+  for (const QString& url : urls.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    if (state_.viewer.address.indexOf(ql::LocationFromQString(url)) < 0)
+      state_.viewer.address.items.push_back(ql::LocationFromQString(url));
+  state_.viewer.note.pinned = ini.intValue(kProperties, "acNoteLockPanel.Checked", 0) == 1;
+  const int noteHeight =
+      std::max(ql::kCollapsedNoteHeight, ini.intValue(kProperties, "pnNote.Height", 100));
+  state_.viewer.note.panelHeight = noteHeight;
+  noteView_->setPanelHeight(noteHeight);
+  browserOptions_ = ql::RestoreBrowserOptions(ini);
+  applyBrowserOptions();
+  showViewerState();
+}
+
+ql::LeftPanel TfmQL6Main::leftPanel() const {
+  return {nbMain->currentWidget() == pgMenu, Splitter->sizes().value(0)};
+}
+
+void TfmQL6Main::applyLeftPanel(const ql::LeftPanel& panel) {
+  nbMain->setCurrentWidget(panel.menuPageShown ? pgMenu : pgSearch);
+  if (panel.width != Splitter->sizes().value(0))
+    setLeftWidth(panel.width);
+}

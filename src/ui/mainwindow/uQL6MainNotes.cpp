@@ -1,0 +1,58 @@
+#include "core/commands/viewer/notes.h"
+#include "ui/mainwindow/uQL6Main.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QToolBar>
+#include <QWidget>
+
+void TfmQL6Main::buildNotes() {
+  noteView_ = std::make_unique<NotePanelView>(SplitterNote, dxDockNote, seNote);
+  pnNote->setMinimumHeight(ql::kCollapsedNoteHeight);
+  QFont mono(QStringLiteral("Courier New"));
+  mono.setStyleHint(QFont::TypeWriter);
+  mono.setFamilies({QStringLiteral("Courier New"),
+                    QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+  seNote->setFont(mono);
+  seNote->setFrameShape(QFrame::NoFrame);
+  seNote->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The pin button sits at the right end of the note toolbar.
+  auto* spacer = new QWidget;
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  dxDockNote->insertWidget(action("acNoteLockPanel"), spacer);
+  dxDockNote->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+  connect(seNote, &QPlainTextEdit::textChanged, this, [this] {
+    ql::NoteEdited(state_, *noteView_);
+    scheduleUpdate();
+  });
+  connect(action("acNoteAdd"), &QAction::triggered, this,
+          [this] { runViewerCommand([&] { ql::NoteAdd(state_, *noteView_); }); });
+  connect(action("acNoteSave"), &QAction::triggered, this,
+          [this] { runViewerCommand([&] { ql::NoteSave(state_, ui_, *noteView_); }); });
+  connect(action("acNoteLoad"), &QAction::triggered, this, [this] {
+    runViewerCommand([&] { ql::NoteLoad(state_, ui_, fileDialogs_, *noteView_); });
+  });
+  connect(action("acNoteDelete"), &QAction::triggered, this,
+          [this] { runViewerCommand([&] { ql::NoteDelete(state_, ui_, *noteView_); }); });
+  connect(action("acNoteLockPanel"), &QAction::toggled, this,
+          [this](bool pinned) { state_.viewer.note.pinned = pinned; });
+  connect(action("acDelAllNotes"), &QAction::triggered, this,
+          [this] { runViewerCommand([&] { ql::DelAllNotes(state_, ui_); }); });
+}
+
+void TfmQL6Main::showNoteState() {
+  const QSignalBlocker quiet(action("acNoteLockPanel"));
+  action("acNoteLockPanel")->setChecked(state_.viewer.note.pinned);
+}
+
+void TfmQL6Main::updateNoteActions(bool treePanelShown) {
+  const ql::NoteState& note = state_.viewer.note;
+  action("acNoteAdd")->setEnabled(note.addEnabled);
+  action("acNoteSave")->setEnabled(note.saveEnabled);
+  action("acNoteDelete")->setEnabled(note.deleteEnabled);
+  action("acDelAllNotes")->setEnabled(ql::DelAllNotesEnabled(state_, treePanelShown));
+}

@@ -1,0 +1,199 @@
+#include "core/commands/search/filters.h"
+#include "core/commands/search/found_article.h"
+#include "core/commands/search/results.h"
+#include "core/commands/viewer/navigation.h"
+#include "core/search/highlight.h"
+#include "core/text/cp1251.h"
+#include "ui/dialogs/uSearch.h"
+#include "ui/mainwindow/uQL6Main.h"
+#include "ui/widgets/uTreeModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <exception>
+
+namespace {
+
+// The keys of tlSearch, seen before the view's own handling.
+class ResultKeys : public QObject {
+public:
+  ResultKeys(QObject* parent, std::function<void()> open, std::function<void()> selectAll)
+      : QObject(parent), open_(std::move(open)), selectAll_(std::move(selectAll)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+      return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && event->type() == QEvent::KeyPress &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+      open_();
+      return true;
+    }
+    // Ctrl+A selects everything when the key is released, not before.
+    if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
+      if (event->type() == QEvent::KeyRelease)
+        selectAll_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  std::function<void()> open_;
+  std::function<void()> selectAll_;
+};
+
+// The filters with their tags: by mark (acPointer lists every article).
+constexpr std::pair<const char*, int> kMarkFilters[] = {{"acShowFavorite", 1},
+                                                        {"acShowNew", 2},
+                                                        {"acShowReaded", 3},
+                                                        {"acShowNonReaded", 0},
+                                                        {"acPointer", ql::search::kAllMarksTag}};
+
+constexpr const char* kListCommands[] = {"acShowFavorite",     "acShowNew",
+                                         "acShowReaded",       "acShowNonReaded",
+                                         "acArticlesWithNote", "acArticlesWithoutNote",
+                                         "acArticlesLooked",   "acArticlesNotLooked",
+                                         "acPointer",          "acRandArticle"};
+
+} // namespace
+
+void TfmQL6Main::connectSearchHandlers() {
+  connect(action("acSearch"), &QAction::triggered, this, [this] { acSearchExecute(); });
+  for (const auto& [name, tag] : kMarkFilters) {
+    action(name)->setData(tag);
+    connect(action(name), &QAction::triggered, this, [this, tag = tag] {
+      runSearchCommand([&] { ql::search::ShowArticlesByMark(state_, ui_, tag); });
+    });
+  }
+  for (const auto& [name, wanted] :
+       {std::pair{"acArticlesWithNote", true}, std::pair{"acArticlesWithoutNote", false}})
+    connect(action(name), &QAction::triggered, this, [this, wanted = wanted] {
+      runSearchCommand([&] { ql::search::ShowArticlesByNote(state_, ui_, wanted); });
+    });
+  for (const auto& [name, wanted] :
+       {std::pair{"acArticlesLooked", true}, std::pair{"acArticlesNotLooked", false}})
+    connect(action(name), &QAction::triggered, this, [this, wanted = wanted] {
+      runSearchCommand([&] { ql::search::ShowArticlesByViewed(state_, ui_, wanted); });
+    });
+  connect(action("acRandArticle"), &QAction::triggered, this, [this] {
+    runSearchCommand([&] {
+      static ql::search::ClockRandom random;
+      if (const auto location = ql::search::RandArticle(state_, ui_, random))
+        openFoundLocation(*location);
+    });
+  });
+  connect(action("acShowFoundedArticles"), &QAction::triggered, this, [this] {
+    pullSearchPage();
+    if (!ql::search::ShowFoundedArticlesEnabled(state_))
+      return;
+    ql::search::ShowFoundedArticles(state_);
+    showSearchState();
+  });
+
+  connect(sbGoToFounded, &QToolButton::clicked, action("acShowFoundedArticles"), &QAction::trigger);
+  connect(sbBack, &QToolButton::clicked, action("acTreeList"), &QAction::trigger);
+  connect(tlSearch, &QAbstractItemView::doubleClicked, this, [this] { openFoundArticle(); });
+  tlSearch->installEventFilter(new ResultKeys(
+      tlSearch, [this] { openFoundArticle(); }, [this] { tlSearch->selectAll(); }));
+  showSearchState();
+}
+
+void TfmQL6Main::buildSearchMenu() {
+  // The items of "По&иск" itself, so both prepare the same way, then the
+  // mark sub-menu and the tree command.
+  pmSearch = new QMenu(this);
+  pmSearch->setObjectName(QStringLiteral("pmSearch"));
+  for (QAction* item :
+       menuBar()->findChild<QAction*>(QStringLiteral("miSelect"))->menu()->actions())
+    pmSearch->addAction(item);
+  pmSearch->addSeparator();
+  pmSearch->addMenu(miCheckArticleAs);
+  pmSearch->addSeparator();
+  pmSearch->addAction(action("acTreeList"));
+  connect(pmSearch, &QMenu::aboutToShow, this, [this] {
+    updateActions();
+    prepareSearchMenu();
+    prepareMarkMenu();
+  });
+
+  tlSearch->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tlSearch, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { pmSearch->popup(tlSearch->viewport()->mapToGlobal(at)); });
+}
+
+void TfmQL6Main::updateSearchActions() {
+  pullSearchPage();
+  action("acSearch")->setEnabled(ql::search::SearchEnabled(state_));
+  const bool lists = ql::search::FiltersEnabled(state_);
+  for (const char* name : kListCommands)
+    action(name)->setEnabled(lists);
+  action("acShowFoundedArticles")->setEnabled(ql::search::ShowFoundedArticlesEnabled(state_));
+  for (QMenu* menu : findChildren<QMenu*>())
+    if (menu->menuAction()->objectName() == QLatin1String("miShowArticles"))
+      menu->menuAction()->setEnabled(lists);
+}
+
+void TfmQL6Main::acSearchExecute() {
+  if (!ql::search::SearchEnabled(state_))
+    return;
+  pullSearchPage();
+  ql::TfmSearch dialog(state_, ui_, this);
+  dialog.onShown = [this] { showSearchState(); };
+  dialog.onRunFinished = [this] { showSearchState(); };
+  dialog.runCommand = [this](const std::function<void()>& run) { runSearchCommand(run); };
+  dialog.runEvents = [this] {
+    pnFoundCount->setText(QString::fromStdString(state_.search.foundCountLabel));
+  };
+  dialog.exec();
+}
+
+void TfmQL6Main::runSearchCommand(const std::function<void()>& command) {
+  pullSearchPage();
+  // While a run rebuilds the lists their models show no rows; the views
+  // keep their last picture until they have taken the new nodes.
+  tlSearch->setUpdatesEnabled(false);
+  tlMain->setUpdatesEnabled(false);
+  runCommand(command);
+  tlSearch->pullViewState();
+  tlMain->pullViewState();
+  tlSearch->setUpdatesEnabled(true);
+  tlMain->setUpdatesEnabled(true);
+  showSearchState();
+}
+
+void TfmQL6Main::pullSearchPage() {
+  state_.search.page = nbMain->currentWidget() == pgSearch ? ql::search::LeftPage::Search
+                                                           : ql::search::LeftPage::Menu;
+  state_.search.leftPanelWidth = Splitter->sizes().value(0);
+}
+
+void TfmQL6Main::showSearchState() {
+  applyLeftPanel({state_.search.page == ql::search::LeftPage::Menu, state_.search.leftPanelWidth});
+  pnFoundCount->setText(QString::fromStdString(state_.search.foundCountLabel));
+  scheduleUpdate();
+}
+
+void TfmQL6Main::openFoundArticle() {
+  runSearchCommand([&] {
+    if (const auto location = ql::search::OpenFoundArticle(state_, ui_))
+      openFoundLocation(*location);
+  });
+}
+
+void TfmQL6Main::openFoundLocation(const std::filesystem::path& location) {
+  const std::string utf8 = location.generic_string();
+  // A folder name that the code page cannot hold stays as its bytes, as
+  // the viewer's own locations do.
+  const std::string text = ql::text::fromUtf8(utf8).value_or(utf8);
+  runViewerCommand([&] { ql::OpenLocation(state_, *browser_, text); });
+}
