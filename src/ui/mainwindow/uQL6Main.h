@@ -6,6 +6,7 @@
 #include "core/commands/life/window_ports.h"
 #include "core/commands/viewer/navigation.h"
 #include "core/ports/clock.h"
+#include "core/ports/commands.h"
 #include "core/state/main_state.h"
 #include "core/viewer/browser_options.h"
 #include "ui/dialogs/qt_edit_dialogs.h"
@@ -14,8 +15,9 @@
 #include "ui/qt/qt_file_dialogs.h"
 #include "ui/widgets/uNotePanel.h"
 
+#include <QList>
 #include <QMainWindow>
-#include <QMap>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +49,19 @@ struct MainWindowSetup {
   bool holdsArchiveLock = false;            // files::ArchiveLockFile is ours
 };
 
+// One entry of a menu or toolbar: a command, shown with its own caption or
+// with the caption given here, or a separator.
+struct CommandSeparator {};
+inline constexpr CommandSeparator kSeparator;
+struct CommandItem {
+  CommandItem(ql::Command command, const char* caption = nullptr)
+      : command(command), caption(caption) {}
+  CommandItem(CommandSeparator) {}
+  std::optional<ql::Command> command;
+  const char* caption = nullptr; // UTF-8
+};
+using CommandItems = std::initializer_list<CommandItem>;
+
 // The main window: the frame into which every command hangs.
 class TfmQL6Main : public QMainWindow,
                    private ql::ToolbarLayout,
@@ -58,8 +73,13 @@ public:
 
   ql::MainState& state() { return state_; }
   const ql::CloseResult& closeResult() const { return closeResult_; }
-  QAction* action(const QString& name) const { return actions_.value(name); }
-  const QMap<QString, QAction*>& actions() const { return actions_; }
+  using Command = ql::Command;
+  QAction* action(Command command) const { return actions_[static_cast<std::size_t>(command)]; }
+  // By the object name that stored layouts and the tests know a command by;
+  // null for a name that is none.
+  QAction* action(const QString& objectName) const;
+  // Every command's action, in the order of the command table.
+  QList<QAction*> actions() const { return {actions_.begin(), actions_.end()}; }
   ql::BarStyle barStyle() const override { return style_; }
   void setBarStyle(ql::BarStyle style) override;
   // Shows the window as form.ini placed it.
@@ -91,8 +111,8 @@ private:
   void buildMenus();
   void buildToolbars();
   void connectHandlers();
-  QMenu* addMenu(QMenu* parent, const QString& caption, const QStringList& items);
-  void addItems(QWidget* target, const QStringList& items);
+  QMenu* addMenu(QMenu* parent, const QString& caption, CommandItems items);
+  void addItems(QWidget* target, CommandItems items);
   void scheduleUpdate();
   void applyStyle();
 
@@ -196,7 +216,7 @@ private:
   std::unique_ptr<NotePanelView> noteView_;
   ql::BrowserOptions browserOptions_;
   std::unique_ptr<QPrinter> printer_;
-  QMap<QString, QAction*> actions_;
+  std::array<QAction*, ql::kCommandCount> actions_{};
   QActionGroup* interfaceGroup_ = nullptr;
 
   QToolBar* tbNavigation = nullptr;

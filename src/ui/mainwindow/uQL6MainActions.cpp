@@ -16,191 +16,52 @@
 
 namespace {
 
-struct ActionEntry {
-  const char* name;
-  const char* caption;
-  const char* shortcut;
-  const char* hint;
-};
-
-// The command map: every command with its caption, short cut and hint.
-constexpr ActionEntry kActions[] = {
-    {"acAppExit", "&Выход", "Alt+F4", "Завершить работу с программой"},
-    {"acInterfaceStandard", "&Стандартный", "Ctrl+F1", "Стандартный вид панелей инструментов"},
-    {"acInterfaceEx", "&Расширенный", "Ctrl+F2", "Расширенный вид панелей инструментов"},
-    {"acInterfaceFlat", "&Плоский", "Ctrl+F3", "Плоский вид панелей инструментов"},
-    {"acRestoreToolbars", "Первоначальный расклад", "",
-     "Восстановить первоначальный расклад панелей инструментов"},
-    {"acTreeList", "&Показать дерево статей", "F11", "Показать дерево статей"},
-    {"acExpand", "&Развернуть весь список", "Ctrl+Alt+Down", "Развернуть все категории"},
-    {"acCollapse", "&Свернуть весь список", "Ctrl+Alt+Up", "Свернуть все категории"},
-    {"acSortName", "По &названию", "", "Сортировать дерево по названиям"},
-    {"acSortCount", "По &количеству вложений", "", "Сортировать дерево по количеству вложений"},
-    {"acSortOrder", "&Изменить порядок", "", "Изменить порядок сортировки на обратный"},
-    {"acAddCategory", "Добавить &категорию...", "Alt+Ins", "Добавить категорию или подкатегорию"},
-    {"acAddArticle", "Добавить &статью...", "Ins", "Добавить статью в архив"},
-    {"acDelArticleOrCat", "&Удалить статью", "Ctrl+Del", "Удалить выделенные статьи"},
-    {"acMove", "Пере&местить...", "", "Переместить выделенное в другую категорию"},
-    {"acCheckFavorite", "&избранную", "Ctrl+1", "Отметить статью как избранную"},
-    {"acCheckNew", "&новую", "Ctrl+2", "Отметить статью как новую"},
-    {"acCheckReaded", "&прочитанную", "Ctrl+3", "Отметить статью как прочитанную"},
-    {"acCheckNonReaded", "н&епрочитанную", "Ctrl+4", "Отметить статью как непрочитанную"},
-    {"acArticlesProperties", "С&войства статьи...", "Alt+Return", "Свойства выделенной статьи"},
-    {"acTreeLoad", "&Загрузить дерево...", "Ctrl+O", "Загрузить дерево статей из файла"},
-    {"acTreeSave", "Со&хранить дерево...", "Ctrl+S", "Сохранить дерево статей в файл"},
-    {"acTreeClear", "О&чистить дерево", "", "Удалить все статьи из дерева"},
-    {"acTreeUndo", "&Отменить действие", "Ctrl+Z", "Отменить последнее действие"},
-    {"acTreeRedo", "&Вернуть действие", "Ctrl+Y", "Вернуть отменённое действие"},
-    {"acBlank", "&Пустая страница", "", "Показать пустую страницу"},
-    {"acBack", "Перейти &назад", "Alt+Left", "Перейти к предыдущей странице"},
-    {"acForward", "Перейти &вперёд", "Alt+Right", "Перейти к следующей странице"},
-    {"acStop", "О&становить загрузку", "Esc", "Остановить загрузку страницы"},
-    {"acRefresh", "О&бновить страницу", "F5", "Загрузить страницу заново"},
-    {"acGoAddress", "&Перейти по адресу", "", "Перейти по адресу из адресной строки"},
-    {"acNoteAdd", "&Добавить заметки", "", "Добавить примечание к статье"},
-    {"acNoteDelete", "&Убрать примечание", "", "Удалить примечание к статье"},
-    {"acNoteSave", "&Сохранить...", "Ctrl+Shift+S", "Сохранить примечание в файл"},
-    {"acNoteLoad", "&Загрузить...", "", "Загрузить примечание из файла"},
-    {"acNoteLockPanel", "&Закрепить примечание", "", "Не скрывать панель примечания"},
-    {"acDelAllNotes", "&Удалить все примечания", "", "Удалить примечания ко всем статьям"},
-    {"acFontSizeUp", "У&величить", "Ctrl+Shift+Up", "Увеличить размер шрифта статей"},
-    {"acFontSizeDown", "У&меньшить", "Ctrl+Shift+Down", "Уменьшить размер шрифта статей"},
-    {"acSaveHTML", "&Сохранить HTML-страницу...", "Ctrl+Alt+S", "Сохранить страницу в файл"},
-    {"acPrint", "Пе&чать", "Ctrl+P", "Напечатать страницу"},
-    {"acSource", "&Исходный код", "", "Показать исходный код страницы"},
-    {"acBrowserOptions", "&Настройки браузера...", "F4", "Настройки браузера"},
-    {"acSearch", "По&иск статей", "F3", "Искать статьи по названию"},
-    {"acSearchInArticlesText", "Искать по &тексту...", "Ctrl+F", "Искать слова в текстах статей"},
-    {"acShowFavorite", "&избранные", "", "Показать избранные статьи"},
-    {"acShowNew", "&новые", "", "Показать новые статьи"},
-    {"acShowReaded", "&прочитанные", "", "Показать прочитанные статьи"},
-    {"acShowNonReaded", "н&епрочитанные", "", "Показать непрочитанные статьи"},
-    {"acArticlesWithNote", "С при&мечанием", "", "Показать статьи с примечанием"},
-    {"acArticlesWithoutNote", "Бе&з примечания", "", "Показать статьи без примечания"},
-    {"acArticlesLooked", "Прос&мотренные", "", "Показать просмотренные статьи"},
-    {"acArticlesNotLooked", "Непросмотренн&ые", "", "Показать непросмотренные статьи"},
-    {"acPointer", "&Указатель", "F6", "Указатель статей по названиям"},
-    {"acRandArticle", "&Случайная статья", "F7", "Открыть случайную статью"},
-    {"acShowFoundedArticles", "Показать &найденные статьи", "Ctrl+F11",
-     "Показать список найденных статей"},
-    {"acAllArticlesList", "&Все статьи списком", "", "Показать все статьи одной страницей"},
-    {"acAuthors", "Показать всех &авторов", "F9", "Показать список всех авторов"},
-    {"acAuthorsRating", "&Рейтинг авторов", "", "Показать рейтинг авторов"},
-    {"acGetNewArticles", "Скачать &новые статьи...", "F12", "Скачать новые статьи с сайта"},
-    {"acTreeStat", "Статистика &дерева...", "", "Статистика дерева статей"},
-    {"acAppInIE", "&Интеграция программы...", "", "Интеграция программы с системой"},
-    {"acGetNews", "Узнать &новости", "", "Узнать новости проекта"},
-    {"acProjectHome", "&Перейти на сайт проекта", "", "Открыть сайт проекта"},
-    {"acSendArticleByMail", "Отправить свою стать&ю", "", "Отправить свою статью в проект"},
-    {"acSayToFriend", "&Сообщить другу о проекте...", "", "Рассказать другу о проекте"},
-    {"acHelp", "&Вызов справки", "F1", "Открыть справку"},
-    {"acSendBagsRep", "Написать о найденной о&шибке", "", "Сообщить об ошибке в программе"},
-    {"acReviewsAndOffers", "&Отзывы и предложения", "", "Отправить отзыв или предложение"},
-    {"acHowToBeAuthor", "Как с&тать автором?", "", "Как стать автором проекта"},
-    {"acVersionNews", "Что &нового в версии?", "", "Новое в этой версии программы"},
-    {"acShortCuts", "&Горячие клавиши", "", "Список горячих клавиш"},
-    {"acAdvices", "Полезные &советы", "", "Полезные советы по работе с программой"},
-    {"acAbout", "О програ&мме...", "", "О программе"},
-};
-
-// Commands whose behaviour exists in this build; every other one stays
-// disabled until its own code lands.
-const QStringList kWorking = {"acAppExit",
-                              "acInterfaceStandard",
-                              "acInterfaceEx",
-                              "acInterfaceFlat",
-                              "acRestoreToolbars",
-                              "acTreeList",
-                              "acExpand",
-                              "acCollapse",
-                              "acSortName",
-                              "acSortCount",
-                              "acSortOrder",
-                              "acTreeLoad",
-                              "acTreeSave",
-                              "acTreeClear",
-                              "acTreeUndo",
-                              "acTreeRedo",
-                              "acAddCategory",
-                              "acAddArticle",
-                              "acDelArticleOrCat",
-                              "acMove",
-                              "acCheckFavorite",
-                              "acCheckNew",
-                              "acCheckReaded",
-                              "acCheckNonReaded",
-                              "acArticlesProperties",
-                              "acBlank",
-                              "acStop",
-                              "acRefresh",
-                              "acGoAddress",
-                              "acNoteLoad",
-                              "acNoteLockPanel",
-                              "acSaveHTML",
-                              "acPrint",
-                              "acSource",
-                              "acBrowserOptions",
-                              "acSearchInArticlesText",
-                              "acSearch",
-                              "acShowFavorite",
-                              "acShowNew",
-                              "acShowReaded",
-                              "acShowNonReaded",
-                              "acArticlesWithNote",
-                              "acArticlesWithoutNote",
-                              "acArticlesLooked",
-                              "acArticlesNotLooked",
-                              "acPointer",
-                              "acRandArticle",
-                              "acShowFoundedArticles"};
-
-QIcon commandIcon(const QString& name, QStyle* style) {
-  static const QMap<QString, QStyle::StandardPixmap> icons = {
-      {"acBack", QStyle::SP_ArrowBack},
-      {"acForward", QStyle::SP_ArrowForward},
-      {"acStop", QStyle::SP_BrowserStop},
-      {"acRefresh", QStyle::SP_BrowserReload},
-      {"acSendArticleByMail", QStyle::SP_FileDialogNewFolder},
-      {"acProjectHome", QStyle::SP_DirHomeIcon},
-      {"acRandArticle", QStyle::SP_FileDialogContentsView},
-      {"acSearch", QStyle::SP_FileDialogDetailedView},
-      {"acGetNewArticles", QStyle::SP_ArrowDown},
-      {"acSaveHTML", QStyle::SP_DialogSaveButton},
-      {"acPrint", QStyle::SP_FileIcon},
-      {"acGoAddress", QStyle::SP_MediaPlay},
-      {"acNoteSave", QStyle::SP_DialogSaveButton},
-      {"acNoteLoad", QStyle::SP_DialogOpenButton},
-      {"acNoteDelete", QStyle::SP_DialogDiscardButton},
-      {"acNoteLockPanel", QStyle::SP_DialogApplyButton},
-      {"acAppExit", QStyle::SP_DialogCloseButton},
-      {"acHelp", QStyle::SP_DialogHelpButton},
-      {"acTreeUndo", QStyle::SP_ArrowLeft},
-      {"acTreeRedo", QStyle::SP_ArrowRight},
+QIcon commandIcon(ql::CommandIcon icon, QStyle* style) {
+  static const QMap<ql::CommandIcon, QStyle::StandardPixmap> pixmaps = {
+      {ql::CommandIcon::Apply, QStyle::SP_DialogApplyButton},
+      {ql::CommandIcon::Back, QStyle::SP_ArrowBack},
+      {ql::CommandIcon::Close, QStyle::SP_DialogCloseButton},
+      {ql::CommandIcon::ContentsView, QStyle::SP_FileDialogContentsView},
+      {ql::CommandIcon::DetailedView, QStyle::SP_FileDialogDetailedView},
+      {ql::CommandIcon::Discard, QStyle::SP_DialogDiscardButton},
+      {ql::CommandIcon::Down, QStyle::SP_ArrowDown},
+      {ql::CommandIcon::File, QStyle::SP_FileIcon},
+      {ql::CommandIcon::Forward, QStyle::SP_ArrowForward},
+      {ql::CommandIcon::Help, QStyle::SP_DialogHelpButton},
+      {ql::CommandIcon::Home, QStyle::SP_DirHomeIcon},
+      {ql::CommandIcon::Left, QStyle::SP_ArrowLeft},
+      {ql::CommandIcon::NewFolder, QStyle::SP_FileDialogNewFolder},
+      {ql::CommandIcon::Open, QStyle::SP_DialogOpenButton},
+      {ql::CommandIcon::Play, QStyle::SP_MediaPlay},
+      {ql::CommandIcon::Reload, QStyle::SP_BrowserReload},
+      {ql::CommandIcon::Right, QStyle::SP_ArrowRight},
+      {ql::CommandIcon::Save, QStyle::SP_DialogSaveButton},
+      {ql::CommandIcon::Stop, QStyle::SP_BrowserStop},
   };
-  const auto it = icons.find(name);
-  return it == icons.end() ? QIcon() : style->standardIcon(*it);
+  const auto it = pixmaps.find(icon);
+  return it == pixmaps.end() ? QIcon() : style->standardIcon(*it);
 }
 
 } // namespace
 
 void TfmQL6Main::buildActions() {
-  for (const ActionEntry& entry : kActions) {
-    auto* action = new QAction(QString::fromUtf8(entry.caption), this);
-    const QString name = QString::fromLatin1(entry.name);
-    action->setObjectName(name);
-    action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
-    action->setToolTip(QString::fromUtf8(entry.hint));
-    action->setStatusTip(QString::fromUtf8(entry.hint));
-    action->setIcon(commandIcon(name, style()));
-    action->setEnabled(kWorking.contains(name));
+  for (const ql::CommandInfo& info : ql::CommandTable()) {
+    auto* action = new QAction(QString::fromUtf8(info.caption), this);
+    action->setObjectName(QString::fromLatin1(info.name));
+    action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(info.shortcut)));
+    action->setToolTip(QString::fromUtf8(info.hint));
+    action->setStatusTip(QString::fromUtf8(info.hint));
+    action->setIcon(commandIcon(info.icon, style()));
+    action->setEnabled(info.works);
     addAction(action); // short cuts work while the menus are closed
-    actions_.insert(name, action);
+    actions_[static_cast<std::size_t>(info.id)] = action;
   }
-  action("acNoteLockPanel")->setCheckable(true);
+  action(Command::NoteLockPanel)->setCheckable(true);
   interfaceGroup_ = new QActionGroup(this);
-  for (const char* name : {"acInterfaceStandard", "acInterfaceEx", "acInterfaceFlat"}) {
-    action(name)->setCheckable(true);
-    interfaceGroup_->addAction(action(name));
+  for (Command command :
+       {Command::InterfaceStandard, Command::InterfaceEx, Command::InterfaceFlat}) {
+    action(command)->setCheckable(true);
+    interfaceGroup_->addAction(action(command));
   }
   // The window's own hot keys.
   auto* focusAddress = new QAction(this);
@@ -219,23 +80,27 @@ void TfmQL6Main::buildActions() {
   connectHandlers();
 }
 
-void TfmQL6Main::addItems(QWidget* target, const QStringList& items) {
-  for (const QString& item : items) {
-    if (item == QLatin1String("|")) {
+QAction* TfmQL6Main::action(const QString& objectName) const {
+  const auto command = ql::CommandNamed(objectName.toStdString());
+  return command ? action(*command) : nullptr;
+}
+
+void TfmQL6Main::addItems(QWidget* target, CommandItems items) {
+  for (const CommandItem& item : items) {
+    if (!item.command) {
       auto* separator = new QAction(target);
       separator->setSeparator(true);
       target->addAction(separator);
       continue;
     }
-    // "acName=Caption": the item shows its own caption for the command.
-    const QStringList parts = item.split(QLatin1Char('='));
-    QAction* command = action(parts[0]);
-    if (parts.size() == 1) {
+    QAction* command = action(*item.command);
+    if (item.caption == nullptr) {
       target->addAction(command);
       continue;
     }
-    auto* proxy = new QAction(command->icon(), parts[1], target);
-    proxy->setObjectName(parts[0] + QStringLiteral("Item"));
+    // The item shows its own caption for the command.
+    auto* proxy = new QAction(command->icon(), QString::fromUtf8(item.caption), target);
+    proxy->setObjectName(command->objectName() + QStringLiteral("Item"));
     proxy->setStatusTip(command->statusTip());
     proxy->setToolTip(command->toolTip());
     proxy->setEnabled(command->isEnabled());
@@ -246,7 +111,7 @@ void TfmQL6Main::addItems(QWidget* target, const QStringList& items) {
   }
 }
 
-QMenu* TfmQL6Main::addMenu(QMenu* parent, const QString& caption, const QStringList& items) {
+QMenu* TfmQL6Main::addMenu(QMenu* parent, const QString& caption, CommandItems items) {
   QMenu* menu = parent != nullptr ? parent->addMenu(caption) : menuBar()->addMenu(caption);
   addItems(menu, items);
   connect(menu, &QMenu::aboutToShow, this, [this] { updateActions(); });
@@ -257,13 +122,23 @@ void TfmQL6Main::buildMenus() {
   menuBar()->setObjectName(QStringLiteral("mmMain"));
   menuBar()->setAccessibleName(QStringLiteral("Главное меню"));
   addMenu(nullptr, QStringLiteral("&Сервис"),
-          {"acGetNews=Узнать &новости проекта", "acGetNewArticles=&Обновление", "|",
-           "acTreeClear=О&чистить дерево статей", "acDelAllNotes", "acTreeLoad", "acTreeSave", "|",
-           "acTreeStat", "|", "acAppInIE", "|", "acAppExit"});
+          {{Command::GetNews, "Узнать &новости проекта"},
+           {Command::GetNewArticles, "&Обновление"},
+           kSeparator,
+           {Command::TreeClear, "О&чистить дерево статей"},
+           Command::DelAllNotes,
+           Command::TreeLoad,
+           Command::TreeSave,
+           kSeparator,
+           Command::TreeStat,
+           kSeparator,
+           Command::AppInIE,
+           kSeparator,
+           Command::AppExit});
 
   QMenu* edit = addMenu(nullptr, QStringLiteral("&Правка"),
-                        {"acTreeUndo", "acTreeRedo", "|", "acAddCategory", "acAddArticle", "acMove",
-                         "acDelArticleOrCat", "|"});
+                        {Command::TreeUndo, Command::TreeRedo, kSeparator, Command::AddCategory,
+                         Command::AddArticle, Command::Move, Command::DelArticleOrCat, kSeparator});
   buildTreeHistoryMenus(edit);
   auto* caption = new QWidgetAction(edit);
   caption->setObjectName(QStringLiteral("edCaption"));
@@ -273,26 +148,33 @@ void TfmQL6Main::buildMenus() {
   caption->setDefaultWidget(captionBox);
   edit->addAction(caption);
   edit->addSeparator();
-  addMenu(edit, QStringLiteral("&Отметить статью как"),
-          {"acCheckFavorite", "acCheckNew", "acCheckReaded", "acCheckNonReaded"});
+  addMenu(
+      edit, QStringLiteral("&Отметить статью как"),
+      {Command::CheckFavorite, Command::CheckNew, Command::CheckReaded, Command::CheckNonReaded});
   edit->addSeparator();
-  edit->addAction(action("acArticlesProperties"));
-  addMenu(edit, QStringLiteral("Примечание"),
-          {"acNoteAdd", "acNoteDelete", "|", "acNoteSave", "acNoteLoad"});
+  edit->addAction(action(Command::ArticlesProperties));
+  addMenu(
+      edit, QStringLiteral("Примечание"),
+      {Command::NoteAdd, Command::NoteDelete, kSeparator, Command::NoteSave, Command::NoteLoad});
 
-  QMenu* search = addMenu(nullptr, QStringLiteral("По&иск"), {"acAllArticlesList", "|"});
+  QMenu* search =
+      addMenu(nullptr, QStringLiteral("По&иск"), {Command::AllArticlesList, kSeparator});
   addMenu(search, QStringLiteral("Выбор по &категории"), {})->setEnabled(false);
   addMenu(search, QStringLiteral("Выбор по подкатегор&ии"), {})->setEnabled(false);
   search->addSeparator();
   addMenu(search, QStringLiteral("&Авторы"),
-          {"acAuthors", "acAuthorsRating", "|", "acHowToBeAuthor"});
+          {Command::Authors, Command::AuthorsRating, kSeparator, Command::HowToBeAuthor});
   search->addSeparator();
-  addItems(search,
-           {"acSearch=По&иск", "acSearchInArticlesText", "|", "acPointer", "acRandArticle"});
-  QMenu* show = addMenu(search, QStringLiteral("&Показать статьи"),
-                        {"acShowFavorite", "acShowNew", "acShowReaded", "acShowNonReaded", "|",
-                         "acArticlesWithNote", "acArticlesWithoutNote", "|", "acArticlesLooked",
-                         "acArticlesNotLooked"});
+  addItems(search, {{Command::Search, "По&иск"},
+                    Command::SearchInArticlesText,
+                    kSeparator,
+                    Command::Pointer,
+                    Command::RandArticle});
+  QMenu* show =
+      addMenu(search, QStringLiteral("&Показать статьи"),
+              {Command::ShowFavorite, Command::ShowNew, Command::ShowReaded, Command::ShowNonReaded,
+               kSeparator, Command::ArticlesWithNote, Command::ArticlesWithoutNote, kSeparator,
+               Command::ArticlesLooked, Command::ArticlesNotLooked});
   show->menuAction()->setObjectName(QStringLiteral("miShowArticles"));
 
   QMenu* view = addMenu(nullptr, QStringLiteral("&Вид"), {});
@@ -303,23 +185,47 @@ void TfmQL6Main::buildMenus() {
     bars->addAction(tbNavigation->toggleViewAction());
     bars->addAction(tbAddress->toggleViewAction());
   });
-  addItems(view, {"acRestoreToolbars=Первоначальный раск&лад"});
+  addItems(view, {{Command::RestoreToolbars, "Первоначальный раск&лад"}});
   addMenu(view, QStringLiteral("&Интерфейс"),
-          {"acInterfaceStandard", "acInterfaceEx", "acInterfaceFlat"});
-  addItems(view, {"|", "acNoteLockPanel", "|"});
+          {Command::InterfaceStandard, Command::InterfaceEx, Command::InterfaceFlat});
+  addItems(view, {kSeparator, Command::NoteLockPanel, kSeparator});
   addMenu(view, QStringLiteral("&Дерево статей"),
-          {"acTreeList", "acShowFoundedArticles", "|", "acExpand", "acCollapse"});
-  addMenu(view, QStringLiteral("Сор&тировать"), {"acSortName", "acSortCount", "|", "acSortOrder"});
+          {Command::TreeList, Command::ShowFoundedArticles, kSeparator, Command::Expand,
+           Command::Collapse});
+  addMenu(view, QStringLiteral("Сор&тировать"),
+          {Command::SortName, Command::SortCount, kSeparator, Command::SortOrder});
   view->addSeparator();
-  addMenu(view, QStringLiteral("&Размер шрифта статей"), {"acFontSizeUp", "acFontSizeDown"});
+  addMenu(view, QStringLiteral("&Размер шрифта статей"),
+          {Command::FontSizeUp, Command::FontSizeDown});
 
   addMenu(nullptr, QStringLiteral("&Браузер"),
-          {"acBlank", "|", "acSaveHTML=&Сохранить", "acPrint", "acSource", "|", "acBrowserOptions",
-           "|", "acBack=&Назад", "acForward=&Вперёд", "|", "acStop", "acRefresh=О&бновить"});
+          {Command::Blank,
+           kSeparator,
+           {Command::SaveHTML, "&Сохранить"},
+           Command::Print,
+           Command::Source,
+           kSeparator,
+           Command::BrowserOptions,
+           kSeparator,
+           {Command::Back, "&Назад"},
+           {Command::Forward, "&Вперёд"},
+           kSeparator,
+           Command::Stop,
+           {Command::Refresh, "О&бновить"}});
   addMenu(nullptr, QStringLiteral("Спр&авка"),
-          {"acVersionNews", "acShortCuts", "acAdvices", "|", "acSendArticleByMail", "acProjectHome",
-           "acSayToFriend=Сообщить &другу о проекте...", "|", "acSendBagsRep", "acReviewsAndOffers",
-           "|", "acHelp", "acAbout"});
+          {Command::VersionNews,
+           Command::ShortCuts,
+           Command::Advices,
+           kSeparator,
+           Command::SendArticleByMail,
+           Command::ProjectHome,
+           {Command::SayToFriend, "Сообщить &другу о проекте..."},
+           kSeparator,
+           Command::SendBagsRep,
+           Command::ReviewsAndOffers,
+           kSeparator,
+           Command::Help,
+           Command::About});
   buildEditMenus();
   buildSearchMenu();
 }
@@ -327,10 +233,19 @@ void TfmQL6Main::buildMenus() {
 void TfmQL6Main::buildToolbars() {
   tbNavigation = addToolBar(QStringLiteral("Навигация"));
   tbNavigation->setObjectName(QStringLiteral("tbNavigation"));
-  addItems(tbNavigation,
-           {"acBack=&Назад", "acForward=&Вперёд", "acStop", "acRefresh=О&бновить",
-            "acSendArticleByMail", "acProjectHome", "|", "acRandArticle", "acSearch=По&иск",
-            "acGetNewArticles=&Обновление", "acSaveHTML=&Сохранить", "acPrint", "|"});
+  addItems(tbNavigation, {{Command::Back, "&Назад"},
+                          {Command::Forward, "&Вперёд"},
+                          Command::Stop,
+                          {Command::Refresh, "О&бновить"},
+                          Command::SendArticleByMail,
+                          Command::ProjectHome,
+                          kSeparator,
+                          Command::RandArticle,
+                          {Command::Search, "По&иск"},
+                          {Command::GetNewArticles, "&Обновление"},
+                          {Command::SaveHTML, "&Сохранить"},
+                          Command::Print,
+                          kSeparator});
   for (QMenu* menu : menuBar()->findChildren<QMenu*>())
     if (menu->menuAction()->objectName() == QLatin1String("miShowArticles"))
       tbNavigation->addAction(menu->menuAction());
@@ -348,23 +263,24 @@ void TfmQL6Main::buildToolbars() {
   label->setBuddy(cbURLs);
   tbAddress->addWidget(label);
   tbAddress->addWidget(cbURLs);
-  addItems(tbAddress, {"acGoAddress=&Переход"});
+  addItems(tbAddress, {{Command::GoAddress, "&Переход"}});
 
-  addItems(dxDockNote, {"acNoteSave", "acNoteLoad", "acNoteDelete", "acNoteLockPanel"});
+  addItems(dxDockNote,
+           {Command::NoteSave, Command::NoteLoad, Command::NoteDelete, Command::NoteLockPanel});
   dxDockNote->insertWidget(dxDockNote->actions().value(0),
                            new QLabel(QStringLiteral(" Примечание ")));
 }
 
 void TfmQL6Main::connectHandlers() {
-  connect(action("acAppExit"), &QAction::triggered, this, &QWidget::close);
+  connect(action(Command::AppExit), &QAction::triggered, this, &QWidget::close);
   connectEditHandlers();
-  connect(action("acInterfaceStandard"), &QAction::triggered, this,
+  connect(action(Command::InterfaceStandard), &QAction::triggered, this,
           [this] { setBarStyle(ql::BarStyle::Standard); });
-  connect(action("acInterfaceEx"), &QAction::triggered, this,
+  connect(action(Command::InterfaceEx), &QAction::triggered, this,
           [this] { setBarStyle(ql::BarStyle::Enhanced); });
-  connect(action("acInterfaceFlat"), &QAction::triggered, this,
+  connect(action(Command::InterfaceFlat), &QAction::triggered, this,
           [this] { setBarStyle(ql::BarStyle::Flat); });
-  connect(action("acRestoreToolbars"), &QAction::triggered, this, [this] {
+  connect(action(Command::RestoreToolbars), &QAction::triggered, this, [this] {
     auto lifePorts = ports();
     ql::RestoreToolbars(state_, lifePorts);
   });
@@ -376,12 +292,14 @@ void TfmQL6Main::connectHandlers() {
       scheduleUpdate();
     };
   };
-  connect(action("acTreeList"), &QAction::triggered, this, treeCommand(ql::ShowTreeList));
-  connect(action("acExpand"), &QAction::triggered, this, treeCommand(ql::ExpandAll));
-  connect(action("acCollapse"), &QAction::triggered, this, treeCommand(ql::CollapseAll));
-  connect(action("acSortName"), &QAction::triggered, this, [this] { ql::SortByName(state_); });
-  connect(action("acSortCount"), &QAction::triggered, this, [this] { ql::SortByCount(state_); });
-  connect(action("acSortOrder"), &QAction::triggered, this, [this] { ql::FlipSortOrder(state_); });
+  connect(action(Command::TreeList), &QAction::triggered, this, treeCommand(ql::ShowTreeList));
+  connect(action(Command::Expand), &QAction::triggered, this, treeCommand(ql::ExpandAll));
+  connect(action(Command::Collapse), &QAction::triggered, this, treeCommand(ql::CollapseAll));
+  connect(action(Command::SortName), &QAction::triggered, this, [this] { ql::SortByName(state_); });
+  connect(action(Command::SortCount), &QAction::triggered, this,
+          [this] { ql::SortByCount(state_); });
+  connect(action(Command::SortOrder), &QAction::triggered, this,
+          [this] { ql::FlipSortOrder(state_); });
   connectSafetyHandlers();
   connectSearchHandlers();
 }
@@ -389,12 +307,12 @@ void TfmQL6Main::connectHandlers() {
 void TfmQL6Main::updateActions() {
   updatePending_ = false;
   const ql::LeftPanel panel = leftPanel();
-  action("acRestoreToolbars")->setEnabled(ql::CanRestoreToolbars(state_));
-  action("acTreeList")->setEnabled(ql::TreeListEnabled(panel));
-  action("acExpand")->setEnabled(ql::ExpandCollapseEnabled(state_));
-  action("acCollapse")->setEnabled(ql::ExpandCollapseEnabled(state_));
-  for (const char* name : {"acSortName", "acSortCount", "acSortOrder"})
-    action(name)->setEnabled(ql::SortEnabled(state_, panel));
+  action(Command::RestoreToolbars)->setEnabled(ql::CanRestoreToolbars(state_));
+  action(Command::TreeList)->setEnabled(ql::TreeListEnabled(panel));
+  action(Command::Expand)->setEnabled(ql::ExpandCollapseEnabled(state_));
+  action(Command::Collapse)->setEnabled(ql::ExpandCollapseEnabled(state_));
+  for (Command command : {Command::SortName, Command::SortCount, Command::SortOrder})
+    action(command)->setEnabled(ql::SortEnabled(state_, panel));
   updateSafetyActions(ql::TreePanelShown(panel));
   updateSearchActions();
   updateViewerActions();

@@ -43,21 +43,11 @@ private:
 } // namespace
 
 void TfmQL6Main::connectEditHandlers() {
-  for (const ql::ActionInfo& info : ql::EditActions()) {
-    QAction* command = action(QString::fromLatin1(info.name));
-    command->setText(QString::fromUtf8(info.caption));
-    command->setToolTip(QString::fromUtf8(info.hint));
-    command->setStatusTip(QString::fromUtf8(info.hint));
-  }
-  // Alt+Enter means the main Enter key as well as the keypad's.
-  action("acArticlesProperties")
-      ->setShortcuts(
-          {QKeySequence(QStringLiteral("Alt+Return")), QKeySequence(QStringLiteral("Alt+Enter"))});
   // Two-state buttons of one group, all of which may be up.
   auto* marks = new QActionGroup(this);
   marks->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (const ql::MarkAction& mark : ql::kMarkActions) {
-    QAction* command = action(QString::fromLatin1(mark.name));
+    QAction* command = action(mark.command);
     command->setCheckable(true);
     marks->addAction(command);
     const std::string code(mark.mark);
@@ -67,17 +57,17 @@ void TfmQL6Main::connectEditHandlers() {
     });
   }
 
-  connect(action("acAddCategory"), &QAction::triggered, this, [this] {
+  connect(action(Command::AddCategory), &QAction::triggered, this, [this] {
     runTreeCommand([&] { ql::AddCategory(state_, ui_, editDialogs_, viewFacts()); });
   });
-  connect(action("acAddArticle"), &QAction::triggered, this, [this] {
+  connect(action(Command::AddArticle), &QAction::triggered, this, [this] {
     runTreeCommand([&] { ql::ShowAddArticleDialog(state_, ui_, editDialogs_, {}); });
   });
-  connect(action("acArticlesProperties"), &QAction::triggered, this,
+  connect(action(Command::ArticlesProperties), &QAction::triggered, this,
           [this] { runTreeCommand([&] { ql::ArticlesProperties(state_, ui_, editDialogs_); }); });
-  connect(action("acDelArticleOrCat"), &QAction::triggered, this,
+  connect(action(Command::DelArticleOrCat), &QAction::triggered, this,
           [this] { runTreeCommand([&] { ql::DeleteSelected(state_, ui_); }); });
-  connect(action("acMove"), &QAction::triggered, this, [this] {
+  connect(action(Command::Move), &QAction::triggered, this, [this] {
     runTreeCommand([&] { ql::MoveSelected(state_, ui_, editDialogs_, textMeasure_); });
   });
 
@@ -114,14 +104,14 @@ ql::ViewFacts TfmQL6Main::viewFacts() const {
 
 void TfmQL6Main::updateEditActions() {
   const ql::EditActionStates states = ql::UpdateEditActions(state_, viewFacts());
-  action("acAddCategory")->setEnabled(states.addCategory);
-  action("acAddArticle")->setEnabled(states.addArticle);
-  action("acMove")->setEnabled(states.move);
-  action("acDelArticleOrCat")->setEnabled(states.delArticleOrCat.enabled);
-  action("acDelArticleOrCat")->setText(QString::fromStdString(states.delArticleOrCat.caption));
-  action("acArticlesProperties")->setEnabled(states.articlesProperties);
+  action(Command::AddCategory)->setEnabled(states.addCategory);
+  action(Command::AddArticle)->setEnabled(states.addArticle);
+  action(Command::Move)->setEnabled(states.move);
+  action(Command::DelArticleOrCat)->setEnabled(states.delArticleOrCat.enabled);
+  action(Command::DelArticleOrCat)->setText(QString::fromStdString(states.delArticleOrCat.caption));
+  action(Command::ArticlesProperties)->setEnabled(states.articlesProperties);
   for (const ql::MarkAction& mark : ql::kMarkActions)
-    action(QString::fromLatin1(mark.name))->setEnabled(states.checkMarks);
+    action(mark.command)->setEnabled(states.checkMarks);
 }
 
 bool TfmQL6Main::treeKey(QEvent* event) {

@@ -25,16 +25,16 @@ QMenu* subMenu(const QWidget* parent, const QString& title) {
 }
 
 // The pmTreeList items that run a command of the window.
-const QMap<QString, QString> kTreeListCommands = {
-    {"dxExpand", "acExpand"},
-    {"dxCollapse", "acCollapse"},
-    {"dxAddCat", "acAddCategory"},
-    {"dxAddArticle", "acAddArticle"},
-    {"dxMove", "acMove"},
-    {"dxDelArticleOrCat", "acDelArticleOrCat"},
-    {"dxArticlesProperties", "acArticlesProperties"},
-    {"dxTreeStat", "acTreeStat"},
-    {"dxShowFoundedArticles", "acShowFoundedArticles"},
+const QMap<QString, ql::Command> kTreeListCommands = {
+    {"dxExpand", ql::Command::Expand},
+    {"dxCollapse", ql::Command::Collapse},
+    {"dxAddCat", ql::Command::AddCategory},
+    {"dxAddArticle", ql::Command::AddArticle},
+    {"dxMove", ql::Command::Move},
+    {"dxDelArticleOrCat", ql::Command::DelArticleOrCat},
+    {"dxArticlesProperties", ql::Command::ArticlesProperties},
+    {"dxTreeStat", ql::Command::TreeStat},
+    {"dxShowFoundedArticles", ql::Command::ShowFoundedArticles},
 };
 
 } // namespace
@@ -147,9 +147,9 @@ void TfmQL6Main::prepareEditMenu() {
   prepareMarkMenu();
   dxNote->menuAction()->setEnabled(menu.dxNoteEnabled);
   if (menu.dxNoteEnabled) {
-    action("acNoteSave")->setEnabled(menu.noteSaveEnabled);
-    action("acNoteDelete")->setEnabled(menu.noteDeleteEnabled);
-    action("acNoteAdd")->setText(QString::fromStdString(menu.noteAddCaption));
+    action(Command::NoteSave)->setEnabled(menu.noteSaveEnabled);
+    action(Command::NoteDelete)->setEnabled(menu.noteDeleteEnabled);
+    action(Command::NoteAdd)->setText(QString::fromStdString(menu.noteAddCaption));
   }
 }
 
@@ -160,7 +160,7 @@ void TfmQL6Main::prepareMarkMenu() {
     return;
   miCheckArticleAs->setTitle(QString::fromStdString(menu.caption));
   for (std::size_t i = 0; i < ql::kMarkActions.size(); ++i) {
-    QAction* command = action(QString::fromLatin1(ql::kMarkActions[i].name));
+    QAction* command = action(ql::kMarkActions[i].command);
     command->setText(QString::fromStdString(menu.actionCaptions[i]));
     command->setChecked(static_cast<int>(i) == menu.pressedButton);
   }

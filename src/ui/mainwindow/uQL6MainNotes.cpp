@@ -22,37 +22,37 @@ void TfmQL6Main::buildNotes() {
   // The pin button sits at the right end of the note toolbar.
   auto* spacer = new QWidget;
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  dxDockNote->insertWidget(action("acNoteLockPanel"), spacer);
+  dxDockNote->insertWidget(action(Command::NoteLockPanel), spacer);
   dxDockNote->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
   connect(seNote, &QPlainTextEdit::textChanged, this, [this] {
     ql::NoteEdited(state_, *noteView_);
     scheduleUpdate();
   });
-  connect(action("acNoteAdd"), &QAction::triggered, this,
+  connect(action(Command::NoteAdd), &QAction::triggered, this,
           [this] { runViewerCommand([&] { ql::NoteAdd(state_, *noteView_); }); });
-  connect(action("acNoteSave"), &QAction::triggered, this,
+  connect(action(Command::NoteSave), &QAction::triggered, this,
           [this] { runViewerCommand([&] { ql::NoteSave(state_, ui_, *noteView_); }); });
-  connect(action("acNoteLoad"), &QAction::triggered, this, [this] {
+  connect(action(Command::NoteLoad), &QAction::triggered, this, [this] {
     runViewerCommand([&] { ql::NoteLoad(state_, ui_, fileDialogs_, *noteView_); });
   });
-  connect(action("acNoteDelete"), &QAction::triggered, this,
+  connect(action(Command::NoteDelete), &QAction::triggered, this,
           [this] { runViewerCommand([&] { ql::NoteDelete(state_, ui_, *noteView_); }); });
-  connect(action("acNoteLockPanel"), &QAction::toggled, this,
+  connect(action(Command::NoteLockPanel), &QAction::toggled, this,
           [this](bool pinned) { state_.viewer.note.pinned = pinned; });
-  connect(action("acDelAllNotes"), &QAction::triggered, this,
+  connect(action(Command::DelAllNotes), &QAction::triggered, this,
           [this] { runViewerCommand([&] { ql::DelAllNotes(state_, ui_); }); });
 }
 
 void TfmQL6Main::showNoteState() {
-  const QSignalBlocker quiet(action("acNoteLockPanel"));
-  action("acNoteLockPanel")->setChecked(state_.viewer.note.pinned);
+  const QSignalBlocker quiet(action(Command::NoteLockPanel));
+  action(Command::NoteLockPanel)->setChecked(state_.viewer.note.pinned);
 }
 
 void TfmQL6Main::updateNoteActions(bool treePanelShown) {
   const ql::NoteState& note = state_.viewer.note;
-  action("acNoteAdd")->setEnabled(note.addEnabled);
-  action("acNoteSave")->setEnabled(note.saveEnabled);
-  action("acNoteDelete")->setEnabled(note.deleteEnabled);
-  action("acDelAllNotes")->setEnabled(ql::DelAllNotesEnabled(state_, treePanelShown));
+  action(Command::NoteAdd)->setEnabled(note.addEnabled);
+  action(Command::NoteSave)->setEnabled(note.saveEnabled);
+  action(Command::NoteDelete)->setEnabled(note.deleteEnabled);
+  action(Command::DelAllNotes)->setEnabled(ql::DelAllNotesEnabled(state_, treePanelShown));
 }

@@ -67,21 +67,21 @@ void TfmQL6Main::buildPageTools() {
     pnFind->hide();
   });
 
-  connect(action("acFontSizeUp"), &QAction::triggered, this, [this] {
+  connect(action(Command::FontSizeUp), &QAction::triggered, this, [this] {
     runViewerCommand([&] { ql::ChangeArticleFontSize(state_, *browser_, true); });
   });
-  connect(action("acFontSizeDown"), &QAction::triggered, this, [this] {
+  connect(action(Command::FontSizeDown), &QAction::triggered, this, [this] {
     runViewerCommand([&] { ql::ChangeArticleFontSize(state_, *browser_, false); });
   });
-  connect(action("acSearchInArticlesText"), &QAction::triggered, this, [this] {
+  connect(action(Command::SearchInArticlesText), &QAction::triggered, this, [this] {
     pnFind->show();
     edFind->setFocus(Qt::ShortcutFocusReason);
     edFind->selectAll();
   });
-  connect(action("acSaveHTML"), &QAction::triggered, this, [this] { savePage(); });
-  connect(action("acPrint"), &QAction::triggered, this, [this] { printPage(); });
-  connect(action("acSource"), &QAction::triggered, this, [this] { showPageSource(); });
-  connect(action("acBrowserOptions"), &QAction::triggered, this, [this] {
+  connect(action(Command::SaveHTML), &QAction::triggered, this, [this] { savePage(); });
+  connect(action(Command::Print), &QAction::triggered, this, [this] { printPage(); });
+  connect(action(Command::Source), &QAction::triggered, this, [this] { showPageSource(); });
+  connect(action(Command::BrowserOptions), &QAction::triggered, this, [this] {
     TfmBrowserOptions dialog(browserOptions_, this);
     if (dialog.exec() != QDialog::Accepted)
       return;
@@ -171,6 +171,6 @@ void TfmQL6Main::applyBrowserOptions() {
 
 void TfmQL6Main::updatePageActions() {
   const bool enabled = ql::FontSizeEnabled(state_);
-  action("acFontSizeUp")->setEnabled(enabled);
-  action("acFontSizeDown")->setEnabled(enabled);
+  action(Command::FontSizeUp)->setEnabled(enabled);
+  action(Command::FontSizeDown)->setEnabled(enabled);
 }

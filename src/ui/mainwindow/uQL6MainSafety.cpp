@@ -26,8 +26,8 @@ void TfmQL6Main::buildTreeHistoryMenus(QMenu* edit) {
   connect(forward, &QMenu::aboutToShow, this,
           [this, forward] { fillTreeHistoryMenu(forward, false); });
   const QList<QAction*> items = edit->actions();
-  QAction* afterRedo = items.value(items.indexOf(action("acTreeRedo")) + 1);
-  edit->insertMenu(action("acTreeRedo"), back);
+  QAction* afterRedo = items.value(items.indexOf(action(Command::TreeRedo)) + 1);
+  edit->insertMenu(action(Command::TreeRedo), back);
   edit->insertMenu(afterRedo, forward);
 }
 
@@ -49,24 +49,24 @@ void TfmQL6Main::fillTreeHistoryMenu(QMenu* menu, bool back) {
 }
 
 void TfmQL6Main::connectSafetyHandlers() {
-  connect(action("acTreeUndo"), &QAction::triggered, this,
+  connect(action(Command::TreeUndo), &QAction::triggered, this,
           [this] { runTreeCommand([&] { ql::TreeUndo(state_, ui_); }); });
-  connect(action("acTreeRedo"), &QAction::triggered, this,
+  connect(action(Command::TreeRedo), &QAction::triggered, this,
           [this] { runTreeCommand([&] { ql::TreeRedo(state_, ui_); }); });
-  connect(action("acTreeLoad"), &QAction::triggered, this,
+  connect(action(Command::TreeLoad), &QAction::triggered, this,
           [this] { runTreeCommand([&] { ql::TreeLoad(state_, ui_, fileDialogs_); }); });
-  connect(action("acTreeSave"), &QAction::triggered, this,
+  connect(action(Command::TreeSave), &QAction::triggered, this,
           [this] { runTreeCommand([&] { ql::TreeSave(state_, ui_, fileDialogs_); }); });
-  connect(action("acTreeClear"), &QAction::triggered, this,
+  connect(action(Command::TreeClear), &QAction::triggered, this,
           [this] { runTreeCommand([&] { ql::TreeClear(state_, ui_); }); });
 }
 
 void TfmQL6Main::updateSafetyActions(bool treePanelShown) {
-  action("acTreeUndo")->setEnabled(ql::TreeUndoEnabled(state_, treePanelShown));
-  action("acTreeRedo")->setEnabled(ql::TreeRedoEnabled(state_, treePanelShown));
-  action("acTreeLoad")->setEnabled(ql::TreeLoadEnabled(state_, treePanelShown));
-  action("acTreeSave")->setEnabled(ql::TreeSaveEnabled(state_, treePanelShown));
-  action("acTreeClear")->setEnabled(ql::TreeClearEnabled(state_, treePanelShown));
+  action(Command::TreeUndo)->setEnabled(ql::TreeUndoEnabled(state_, treePanelShown));
+  action(Command::TreeRedo)->setEnabled(ql::TreeRedoEnabled(state_, treePanelShown));
+  action(Command::TreeLoad)->setEnabled(ql::TreeLoadEnabled(state_, treePanelShown));
+  action(Command::TreeSave)->setEnabled(ql::TreeSaveEnabled(state_, treePanelShown));
+  action(Command::TreeClear)->setEnabled(ql::TreeClearEnabled(state_, treePanelShown));
   if (QMenu* back = findChild<QMenu*>(QStringLiteral("pmTreeHistoryBack")))
     back->menuAction()->setEnabled(!ql::TreeHistoryBackItems(state_).empty() && treePanelShown);
   if (QMenu* forward = findChild<QMenu*>(QStringLiteral("pmTreeHistoryForward")))

@@ -53,46 +53,47 @@ private:
 };
 
 // The filters with their tags: by mark (acPointer lists every article).
-constexpr std::pair<const char*, int> kMarkFilters[] = {{"acShowFavorite", 1},
-                                                        {"acShowNew", 2},
-                                                        {"acShowReaded", 3},
-                                                        {"acShowNonReaded", 0},
-                                                        {"acPointer", ql::search::kAllMarksTag}};
+constexpr std::pair<ql::Command, int> kMarkFilters[] = {
+    {ql::Command::ShowFavorite, 1},
+    {ql::Command::ShowNew, 2},
+    {ql::Command::ShowReaded, 3},
+    {ql::Command::ShowNonReaded, 0},
+    {ql::Command::Pointer, ql::search::kAllMarksTag}};
 
-constexpr const char* kListCommands[] = {"acShowFavorite",     "acShowNew",
-                                         "acShowReaded",       "acShowNonReaded",
-                                         "acArticlesWithNote", "acArticlesWithoutNote",
-                                         "acArticlesLooked",   "acArticlesNotLooked",
-                                         "acPointer",          "acRandArticle"};
+constexpr ql::Command kListCommands[] = {
+    ql::Command::ShowFavorite,   ql::Command::ShowNew,           ql::Command::ShowReaded,
+    ql::Command::ShowNonReaded,  ql::Command::ArticlesWithNote,  ql::Command::ArticlesWithoutNote,
+    ql::Command::ArticlesLooked, ql::Command::ArticlesNotLooked, ql::Command::Pointer,
+    ql::Command::RandArticle};
 
 } // namespace
 
 void TfmQL6Main::connectSearchHandlers() {
-  connect(action("acSearch"), &QAction::triggered, this, [this] { acSearchExecute(); });
-  for (const auto& [name, tag] : kMarkFilters) {
-    action(name)->setData(tag);
-    connect(action(name), &QAction::triggered, this, [this, tag = tag] {
+  connect(action(Command::Search), &QAction::triggered, this, [this] { acSearchExecute(); });
+  for (const auto& [command, tag] : kMarkFilters) {
+    action(command)->setData(tag);
+    connect(action(command), &QAction::triggered, this, [this, tag = tag] {
       runSearchCommand([&] { ql::search::ShowArticlesByMark(state_, ui_, tag); });
     });
   }
-  for (const auto& [name, wanted] :
-       {std::pair{"acArticlesWithNote", true}, std::pair{"acArticlesWithoutNote", false}})
-    connect(action(name), &QAction::triggered, this, [this, wanted = wanted] {
+  for (const auto& [command, wanted] :
+       {std::pair{Command::ArticlesWithNote, true}, std::pair{Command::ArticlesWithoutNote, false}})
+    connect(action(command), &QAction::triggered, this, [this, wanted = wanted] {
       runSearchCommand([&] { ql::search::ShowArticlesByNote(state_, ui_, wanted); });
     });
-  for (const auto& [name, wanted] :
-       {std::pair{"acArticlesLooked", true}, std::pair{"acArticlesNotLooked", false}})
-    connect(action(name), &QAction::triggered, this, [this, wanted = wanted] {
+  for (const auto& [command, wanted] :
+       {std::pair{Command::ArticlesLooked, true}, std::pair{Command::ArticlesNotLooked, false}})
+    connect(action(command), &QAction::triggered, this, [this, wanted = wanted] {
       runSearchCommand([&] { ql::search::ShowArticlesByViewed(state_, ui_, wanted); });
     });
-  connect(action("acRandArticle"), &QAction::triggered, this, [this] {
+  connect(action(Command::RandArticle), &QAction::triggered, this, [this] {
     runSearchCommand([&] {
       static ql::search::ClockRandom random;
       if (const auto location = ql::search::RandArticle(state_, ui_, random))
         openFoundLocation(*location);
     });
   });
-  connect(action("acShowFoundedArticles"), &QAction::triggered, this, [this] {
+  connect(action(Command::ShowFoundedArticles), &QAction::triggered, this, [this] {
     pullSearchPage();
     if (!ql::search::ShowFoundedArticlesEnabled(state_))
       return;
@@ -100,8 +101,9 @@ void TfmQL6Main::connectSearchHandlers() {
     showSearchState();
   });
 
-  connect(sbGoToFounded, &QToolButton::clicked, action("acShowFoundedArticles"), &QAction::trigger);
-  connect(sbBack, &QToolButton::clicked, action("acTreeList"), &QAction::trigger);
+  connect(sbGoToFounded, &QToolButton::clicked, action(Command::ShowFoundedArticles),
+          &QAction::trigger);
+  connect(sbBack, &QToolButton::clicked, action(Command::TreeList), &QAction::trigger);
   connect(tlSearch, &QAbstractItemView::doubleClicked, this, [this] { openFoundArticle(); });
   tlSearch->installEventFilter(new ResultKeys(
       tlSearch, [this] { openFoundArticle(); }, [this] { tlSearch->selectAll(); }));
@@ -119,7 +121,7 @@ void TfmQL6Main::buildSearchMenu() {
   pmSearch->addSeparator();
   pmSearch->addMenu(miCheckArticleAs);
   pmSearch->addSeparator();
-  pmSearch->addAction(action("acTreeList"));
+  pmSearch->addAction(action(Command::TreeList));
   connect(pmSearch, &QMenu::aboutToShow, this, [this] {
     updateActions();
     prepareSearchMenu();
@@ -133,11 +135,11 @@ void TfmQL6Main::buildSearchMenu() {
 
 void TfmQL6Main::updateSearchActions() {
   pullSearchPage();
-  action("acSearch")->setEnabled(ql::search::SearchEnabled(state_));
+  action(Command::Search)->setEnabled(ql::search::SearchEnabled(state_));
   const bool lists = ql::search::FiltersEnabled(state_);
-  for (const char* name : kListCommands)
-    action(name)->setEnabled(lists);
-  action("acShowFoundedArticles")->setEnabled(ql::search::ShowFoundedArticlesEnabled(state_));
+  for (ql::Command command : kListCommands)
+    action(command)->setEnabled(lists);
+  action(Command::ShowFoundedArticles)->setEnabled(ql::search::ShowFoundedArticlesEnabled(state_));
   for (QMenu* menu : findChildren<QMenu*>())
     if (menu->menuAction()->objectName() == QLatin1String("miShowArticles"))
       menu->menuAction()->setEnabled(lists);

@@ -46,7 +46,7 @@ public:
 void TfmQL6Main::buildViewer() {
   browser_ = new ql::QtBrowser(WebBrowser, *this);
   browser_->setBaseDir(state_.baseDir);
-  action("acBlank")->setIcon(locationIcon(ql::LocationIcon::Blank));
+  action(Command::Blank)->setIcon(locationIcon(ql::LocationIcon::Blank));
 
   auto* completer = new QCompleter(cbURLs->model(), cbURLs);
   completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -87,20 +87,20 @@ void TfmQL6Main::buildViewer() {
   pnProgress->hide();
 
   connect(tlMain, &QAbstractItemView::doubleClicked, this, [this] { tlMainOpenArticle(); });
-  connect(action("acBack"), &QAction::triggered, this,
+  connect(action(Command::Back), &QAction::triggered, this,
           [this] { runViewerCommand([&] { ql::GoBack(state_, *browser_); }); });
-  connect(action("acForward"), &QAction::triggered, this,
+  connect(action(Command::Forward), &QAction::triggered, this,
           [this] { runViewerCommand([&] { ql::GoForward(state_, *browser_); }); });
-  connect(action("acStop"), &QAction::triggered, this, [this] { browser_->stop(); });
-  connect(action("acRefresh"), &QAction::triggered, this,
+  connect(action(Command::Stop), &QAction::triggered, this, [this] { browser_->stop(); });
+  connect(action(Command::Refresh), &QAction::triggered, this,
           [this] { runViewerCommand([&] { ql::RefreshPage(state_, *browser_); }); });
-  connect(action("acGoAddress"), &QAction::triggered, this, [this] {
+  connect(action(Command::GoAddress), &QAction::triggered, this, [this] {
     runViewerCommand([&] {
       state_.viewer.address.text = ql::LocationFromQString(cbURLs->currentText());
       ql::NavigateToAddress(state_, *browser_);
     });
   });
-  connect(action("acBlank"), &QAction::triggered, this,
+  connect(action(Command::Blank), &QAction::triggered, this,
           [this] { runViewerCommand([&] { ql::OpenBlankPage(state_, *browser_); }); });
 }
 
@@ -210,8 +210,8 @@ void TfmQL6Main::showViewerState() {
 }
 
 void TfmQL6Main::updateViewerActions() {
-  action("acBack")->setEnabled(ql::BackEnabled(state_));
-  action("acForward")->setEnabled(ql::ForwardEnabled(state_));
+  action(Command::Back)->setEnabled(ql::BackEnabled(state_));
+  action(Command::Forward)->setEnabled(ql::ForwardEnabled(state_));
 }
 
 void TfmQL6Main::beforeNavigate(const std::string& location) {

@@ -6,18 +6,6 @@
 
 namespace ql {
 
-const std::vector<ActionInfo>& EditActions() {
-  static const std::vector<ActionInfo> actions = {
-      {"acAddCategory", "Добавить &категорию...", "Добавить новую категорию или подкатегорию",
-       "Alt+Ins"},
-      {"acAddArticle", "Добавить &статью...", "Добавить новую статью", "Ins"},
-      {"acMove", "Пере&местить...", "Переместить статью или подкатегорию", ""},
-      {"acDelArticleOrCat", "&Удалить статью", "Удаление статьи или категории", "Ctrl+Del"},
-      {"acArticlesProperties", "С&войства статьи...", "Изменить параметры статьи", "Alt+Enter"},
-  };
-  return actions;
-}
-
 EditActionStates UpdateEditActions(const MainState& state, const ViewFacts& view) {
   EditActionStates states;
   states.addCategory = AddCategoryEnabled(state, view);

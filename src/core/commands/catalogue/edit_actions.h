@@ -3,21 +3,9 @@
 #include "core/commands/catalogue/rename_delete.h"
 #include "core/ports/view_facts.h"
 
-#include <vector>
-
 namespace ql {
 
 struct MainState;
-
-// The catalogue edit actions of the main window with their design-time
-// texts (UTF-8); the mark actions are in kMarkActions.
-struct ActionInfo {
-  const char* name;
-  const char* caption;
-  const char* hint;
-  const char* shortcut;
-};
-const std::vector<ActionInfo>& EditActions();
 
 // The update handlers, all at once.
 struct EditActionStates {

@@ -15,14 +15,10 @@ bool isArticle(const TreeList& list, const TreeNode& node) {
 } // namespace
 
 const std::array<MarkAction, 4> kMarkActions = {{
-    {"acCheckFavorite", "dxCheckFavorite", "&избранную", "&избранные",
-     "Отметить статью как избранную", "Ctrl+1", kMarkFavorite},
-    {"acCheckNew", "dxCheckNew", "&новую", "&новые", "Отметить статью как новую", "Ctrl+2",
-     kMarkNew},
-    {"acCheckReaded", "dxCheckReaded", "&прочитанную", "&прочитанные",
-     "Отметить статью как прочитанную", "Ctrl+3", kMarkRead},
-    {"acCheckNonReaded", "dxCheckNonReaded", "н&епрочитанную", "н&епрочитанные",
-     "Отметить статью как непрочитанную", "Ctrl+4", ""},
+    {Command::CheckFavorite, "dxCheckFavorite", "&избранные", kMarkFavorite},
+    {Command::CheckNew, "dxCheckNew", "&новые", kMarkNew},
+    {Command::CheckReaded, "dxCheckReaded", "&прочитанные", kMarkRead},
+    {Command::CheckNonReaded, "dxCheckNonReaded", "н&епрочитанные", ""},
 }};
 
 TreeList& MarkList(MainState& state, const ViewFacts& view) {
@@ -85,7 +81,8 @@ MarkMenu PrepareMarkMenu(const MainState& state, const ViewFacts& view) {
   if (count > 1)
     menu.caption = "&Отметить статьи [" + std::to_string(count) + "] как";
   for (std::size_t i = 0; i < kMarkActions.size(); ++i)
-    menu.actionCaptions[i] = count > 1 ? kMarkActions[i].plural : kMarkActions[i].singular;
+    menu.actionCaptions[i] =
+        count > 1 ? kMarkActions[i].plural : CommandInfoOf(kMarkActions[i].command).caption;
   if (AllSameMark(list)) {
     const std::string& mark = first->value(ColState);
     menu.pressedButton = 3;

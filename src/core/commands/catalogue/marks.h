@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/tree_list.h"
+#include "core/ports/commands.h"
 #include "core/ports/view_facts.h"
 
 #include <array>
@@ -15,12 +16,9 @@ struct MainState;
 // enabled), in this order, and their buttons dxCheckFavorite ... (a group of
 // two-state buttons, all of which may be up).
 struct MarkAction {
-  const char* name;
+  Command command; // its caption is the singular
   const char* button;
-  const char* singular;
   const char* plural;
-  const char* hint;
-  const char* shortcut;
   std::string_view mark;
 };
 extern const std::array<MarkAction, 4> kMarkActions;

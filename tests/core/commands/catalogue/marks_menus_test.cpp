@@ -111,7 +111,7 @@ TEST_F(MarksTest, SubMenuCaptionsAndPressedButton) {
   listFound({"Порт"});
   state.found.select(state.found.top(0));
   EXPECT_TRUE(PrepareMarkMenu(state, searchPage).visible);
-  EXPECT_EQ(kMarkActions[1].shortcut, std::string("Ctrl+2"));
+  EXPECT_EQ(CommandInfoOf(kMarkActions[1].command).shortcut, std::string("Ctrl+2"));
 }
 
 class PropertiesTest : public test::EditFixture {
