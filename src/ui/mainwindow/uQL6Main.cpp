@@ -1,13 +1,13 @@
 #include "ui/mainwindow/uQL6Main.h"
 
+#include "ui/mainwindow/layout_helpers.h"
+#include "ui/mainwindow/viewer_pane.h"
 #include "ui/widgets/uTreeModel.h"
 
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
@@ -17,62 +17,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
-
-namespace {
-
-QToolButton* headerButton(const QString& name, const QString& hint, QStyle::StandardPixmap icon,
-                          QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setToolTip(hint);
-  button->setStatusTip(hint);
-  button->setAutoRaise(true);
-  button->setIcon(parent->style()->standardIcon(icon));
-  button->setIconSize(QSize(14, 14));
-  button->setFixedSize(20, 20);
-  return button;
-}
-
-// A header strip of a page of nbMain: button, caption, button.
-QWidget* headerStrip(const QString& name, QToolButton* left, QLabel* caption, QToolButton* right) {
-  auto* strip = new QWidget;
-  strip->setObjectName(name);
-  strip->setFixedHeight(20);
-  auto* row = new QHBoxLayout(strip);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(2);
-  row->addWidget(left);
-  caption->setAlignment(Qt::AlignCenter);
-  QFont bold = caption->font();
-  bold.setBold(true);
-  caption->setFont(bold);
-  row->addWidget(caption, 1);
-  row->addWidget(right);
-  return strip;
-}
-
-// The band caption above the column headers.
-QLabel* bandCaption(const QString& text) {
-  auto* band = new QLabel(text);
-  band->setAlignment(Qt::AlignCenter);
-  band->setFrameShape(QFrame::StyledPanel);
-  band->setFrameShadow(QFrame::Raised);
-  band->setFixedHeight(18);
-  return band;
-}
-
-QWidget* stack(std::initializer_list<QWidget*> widgets) {
-  auto* page = new QWidget;
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  for (QWidget* widget : widgets)
-    column->addWidget(widget, widget->maximumHeight() == QWIDGETSIZE_MAX ? 1 : 0);
-  return page;
-}
-
-} // namespace
 
 void TfmQL6Main::buildLayout() {
   setObjectName(QStringLiteral("fmQL6Main"));
@@ -94,11 +38,11 @@ void TfmQL6Main::buildLayout() {
   leftColumn->addWidget(nbMain);
   pnLeft->setMinimumWidth(1);
 
-  pnMain = buildMainPane();
+  viewer_ = new ViewerPane(state_, ui_, fileDialogs_, guard_);
   Splitter = new QSplitter(Qt::Horizontal);
   Splitter->setObjectName(QStringLiteral("Splitter"));
   Splitter->addWidget(pnLeft);
-  Splitter->addWidget(pnMain);
+  Splitter->addWidget(viewer_);
   Splitter->setCollapsible(0, false);
   Splitter->setCollapsible(1, false);
   Splitter->setStretchFactor(1, 1);
@@ -160,42 +104,6 @@ QWidget* TfmQL6Main::buildSearchPage() {
   return page;
 }
 
-QWidget* TfmQL6Main::buildMainPane() {
-  WebBrowser = new QWebEngineView;
-  WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
-
-  dxDockNote = new QToolBar(QStringLiteral("Примечание"));
-  dxDockNote->setObjectName(QStringLiteral("dxDockNote"));
-  dxDockNote->setMovable(false);
-  dxDockNote->setIconSize(QSize(16, 16));
-  seNote = new QPlainTextEdit;
-  seNote->setObjectName(QStringLiteral("seNote"));
-  pnNote = stack({dxDockNote, seNote});
-  pnNote->setObjectName(QStringLiteral("pnNote"));
-  // The note panel shrinks to 2 pixels while it is not needed.
-  pnNote->setMinimumHeight(1);
-
-  SplitterNote = new QSplitter(Qt::Vertical);
-  SplitterNote->setObjectName(QStringLiteral("SplitterNote"));
-  SplitterNote->addWidget(WebBrowser);
-  SplitterNote->addWidget(pnNote);
-  SplitterNote->setCollapsible(0, false);
-  SplitterNote->setStretchFactor(0, 1);
-  SplitterNote->setSizes({300, state_.viewer.note.panelHeight});
-  connect(SplitterNote, &QSplitter::splitterMoved, this, [this] { alignProgressWithTree(); });
-
-  pnAdmin = new QWidget;
-  pnAdmin->setObjectName(QStringLiteral("pnAdmin"));
-  pnAdmin->setFixedHeight(120);
-  auto* adminRow = new QVBoxLayout(pnAdmin);
-  adminRow->addWidget(new QLabel(QStringLiteral("Панель администратора")));
-  pnAdmin->hide();
-
-  QWidget* pane = stack({SplitterNote, pnAdmin});
-  pane->setObjectName(QStringLiteral("pnMain"));
-  return pane;
-}
-
 void TfmQL6Main::buildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("dxDockStatus"));
@@ -220,8 +128,13 @@ void TfmQL6Main::buildStatusBar() {
   bar->addWidget(pnCatsCount);
   bar->addWidget(pnSubCatsCount);
   bar->addWidget(pnArticlesCount);
+  pnStatusIcon = new QLabel(bar);
+  pnStatusIcon->setObjectName(QStringLiteral("pnStatusIcon"));
   bar->addWidget(pnProgress);
+  bar->addWidget(pnStatusIcon);
   bar->addWidget(pnStatusLarge, 1);
+  pnStatusIcon->hide();
+  pnProgress->hide();
 }
 
 void TfmQL6Main::setLeftWidth(int width) {

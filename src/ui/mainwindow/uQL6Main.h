@@ -4,16 +4,13 @@
 #include "core/commands/catalogue/tree_menus.h"
 #include "core/commands/life/startup.h"
 #include "core/commands/life/window_ports.h"
-#include "core/commands/viewer/navigation.h"
 #include "core/ports/clock.h"
 #include "core/ports/commands.h"
 #include "core/state/main_state.h"
-#include "core/viewer/browser_options.h"
 #include "ui/dialogs/qt_edit_dialogs.h"
 #include "ui/dialogs/uRestoreTree.h"
-#include "ui/qt/qt_browser.h"
+#include "ui/mainwindow/command_guard.h"
 #include "ui/qt/qt_file_dialogs.h"
-#include "ui/widgets/uNotePanel.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -29,14 +26,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
-class QPrinter;
 class QProgressBar;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class QToolButton;
-class QWebEngineView;
+class ViewerPane;
 class QWidgetAction;
 class TreeListView;
 
@@ -63,10 +58,7 @@ struct CommandItem {
 using CommandItems = std::initializer_list<CommandItem>;
 
 // The main window: the frame into which every command hangs.
-class TfmQL6Main : public QMainWindow,
-                   private ql::ToolbarLayout,
-                   private ql::WindowPlacement,
-                   private ql::BrowserEvents {
+class TfmQL6Main : public QMainWindow, private ql::ToolbarLayout, private ql::WindowPlacement {
 public:
   explicit TfmQL6Main(const MainWindowSetup& setup, QWidget* parent = nullptr);
   ~TfmQL6Main() override;
@@ -100,7 +92,6 @@ private:
   void buildLayout();
   QWidget* buildMenuPage();
   QWidget* buildSearchPage();
-  QWidget* buildMainPane();
   void buildStatusBar();
   void setLeftWidth(int width);
   void refreshCounts();
@@ -151,36 +142,13 @@ private:
   ql::LeftPanel leftPanel() const;
   void applyLeftPanel(const ql::LeftPanel& panel);
 
-  // uQL6MainViewer.cpp: opening pages, the address box, history, status.
-  void buildViewer();
-  void tlMainOpenArticle();
-  // Runs a viewer command; a file that cannot be written abandons it with
-  // the error shown. The widgets follow the state either way.
-  void runViewerCommand(const std::function<void()>& command);
-  bool viewerKey(QObject* watched, QEvent* event);
-  QIcon locationIcon(ql::LocationIcon icon) const;
-  void fillPageHistoryMenu(QMenu* menu, bool back);
+  // uQL6MainViewer.cpp: the routing of the viewer's commands to its pane.
+  void connectViewerHandlers();
+  // Enter on tlMain opens its article.
+  bool openKey(QObject* watched, QEvent* event) const;
+  void pageOpened(bool synced);
   void showViewerState();
-  void updateViewerActions();
-  void beforeNavigate(const std::string& location) override;
-  void navigateComplete(const std::string& location) override;
-  void documentComplete() override;
-  void statusTextChange(const std::string& text) override;
-  void progressChange(int progress, int maximum) override;
-
-  // uQL6MainNotes.cpp: the note panel.
-  void buildNotes();
-  void showNoteState();
-  void updateNoteActions(bool treePanelShown);
-
-  // uQL6MainPage.cpp: page tools.
-  void buildPageTools();
-  void findInPage(bool backward);
-  void savePage();
-  void printPage();
-  void showPageSource();
-  void applyBrowserOptions();
-  void updatePageActions();
+  void updateViewerActions(bool treePanelShown);
 
   // uQL6MainEdit.cpp: catalogue edits, marks, drag and drop, tree keys.
   void connectEditHandlers();
@@ -203,25 +171,22 @@ private:
   ql::MainState state_;
   ql::Ui& ui_;
   const ql::SystemInfo& system_;
+  CommandGuard guard_{state_, ui_, system_};
   ql::SystemClock clock_;
   ql::QtRestoreTreeDialog restoreDialog_{this};
   ql::QtFileDialogs fileDialogs_{this};
+  ViewerPane* viewer_ = nullptr;
   ql::CloseResult closeResult_;
   ql::BarStyle style_ = ql::BarStyle::Standard;
   bool shown_ = false;
   bool closing_ = false;
   bool updatePending_ = false;
   bool placedMaximized_ = false;
-  ql::QtBrowser* browser_ = nullptr; // owned by WebBrowser
-  std::unique_ptr<NotePanelView> noteView_;
-  ql::BrowserOptions browserOptions_;
-  std::unique_ptr<QPrinter> printer_;
   std::array<QAction*, ql::kCommandCount> actions_{};
   QActionGroup* interfaceGroup_ = nullptr;
 
   QToolBar* tbNavigation = nullptr;
   QToolBar* tbAddress = nullptr;
-  QComboBox* cbURLs = nullptr;
   QSplitter* Splitter = nullptr;
   QWidget* pnLeft = nullptr;
   QStackedWidget* nbMain = nullptr;
@@ -235,24 +200,12 @@ private:
   TreeListView* tlSearch = nullptr;
   QLabel* pnFoundCount = nullptr;
   QMenu* pmSearch = nullptr;
-  QWidget* pnMain = nullptr;
-  QWebEngineView* WebBrowser = nullptr;
-  QSplitter* SplitterNote = nullptr;
-  QWidget* pnNote = nullptr;
-  QToolBar* dxDockNote = nullptr;
-  QPlainTextEdit* seNote = nullptr;
-  QWidget* pnAdmin = nullptr;
   QLabel* pnCatsCount = nullptr;
   QLabel* pnSubCatsCount = nullptr;
   QLabel* pnArticlesCount = nullptr;
   QProgressBar* pnProgress = nullptr;
   QLabel* pnStatusLarge = nullptr;
   QLabel* pnStatusIcon = nullptr;
-  QMenu* pmHistoryBack = nullptr;
-  QMenu* pmHistoryForward = nullptr;
-  QWidget* pnFind = nullptr;
-  QLineEdit* edFind = nullptr;
-  QLabel* lbFindResult = nullptr;
   ql::QtEditDialogs editDialogs_{this, fileDialogs_};
   ql::QtInputBox inputBox_{this};
   ql::QtTextMeasure textMeasure_;

@@ -1,4 +1,5 @@
 #include "ui/mainwindow/uQL6Main.h"
+#include "ui/mainwindow/viewer_pane.h"
 #include "ui/widgets/uTreeModel.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 namespace {
@@ -68,14 +70,13 @@ void TfmQL6Main::buildActions() {
   focusAddress->setObjectName(QStringLiteral("hkFocusAddress"));
   focusAddress->setShortcut(QKeySequence(QStringLiteral("Ctrl+F6")));
   connect(focusAddress, &QAction::triggered, this, [this] {
-    cbURLs->setFocus(Qt::ShortcutFocusReason);
-    cbURLs->lineEdit()->selectAll();
+    viewer_->addressBox()->setFocus(Qt::ShortcutFocusReason);
+    viewer_->addressBox()->lineEdit()->selectAll();
   });
   auto* toggleAdmin = new QAction(this);
   toggleAdmin->setObjectName(QStringLiteral("hkToggleAdmin"));
   toggleAdmin->setShortcut(QKeySequence(QStringLiteral("Shift+Alt+F12")));
-  connect(toggleAdmin, &QAction::triggered, this,
-          [this] { pnAdmin->setVisible(!pnAdmin->isVisible()); });
+  connect(toggleAdmin, &QAction::triggered, this, [this] { viewer_->toggleAdminPanel(); });
   addActions({focusAddress, toggleAdmin});
   connectHandlers();
 }
@@ -254,21 +255,32 @@ void TfmQL6Main::buildToolbars() {
   tbAddress = addToolBar(QStringLiteral("Адрес"));
   tbAddress->setObjectName(QStringLiteral("tbAddress"));
   auto* label = new QLabel(QStringLiteral("&Адрес "));
-  cbURLs = new QComboBox;
-  cbURLs->setObjectName(QStringLiteral("cbURLs"));
-  cbURLs->setEditable(true);
-  cbURLs->setMinimumWidth(260);
-  cbURLs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  cbURLs->setInsertPolicy(QComboBox::NoInsert);
+  QComboBox* cbURLs = viewer_->addressBox();
   label->setBuddy(cbURLs);
   tbAddress->addWidget(label);
   tbAddress->addWidget(cbURLs);
   addItems(tbAddress, {{Command::GoAddress, "&Переход"}});
 
+  QToolBar* dxDockNote = viewer_->noteBar();
   addItems(dxDockNote,
            {Command::NoteSave, Command::NoteLoad, Command::NoteDelete, Command::NoteLockPanel});
   dxDockNote->insertWidget(dxDockNote->actions().value(0),
                            new QLabel(QStringLiteral(" Примечание ")));
+  // The pin button sits at the right end of the note toolbar.
+  auto* spacer = new QWidget;
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  dxDockNote->insertWidget(action(Command::NoteLockPanel), spacer);
+
+  // The back and forward buttons drop down the page history.
+  for (const auto& [command, back] :
+       {std::pair{Command::Back, true}, std::pair{Command::Forward, false}}) {
+    const QString name = action(command)->objectName() + QStringLiteral("Item");
+    auto* item = tbNavigation->findChild<QAction*>(name);
+    if (auto* button = qobject_cast<QToolButton*>(tbNavigation->widgetForAction(item))) {
+      button->setMenu(viewer_->historyMenu(back));
+      button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+  }
 }
 
 void TfmQL6Main::connectHandlers() {
@@ -315,9 +327,7 @@ void TfmQL6Main::updateActions() {
     action(command)->setEnabled(ql::SortEnabled(state_, panel));
   updateSafetyActions(ql::TreePanelShown(panel));
   updateSearchActions();
-  updateViewerActions();
-  updateNoteActions(ql::TreePanelShown(panel));
-  updatePageActions();
+  updateViewerActions(ql::TreePanelShown(panel));
   updateEditActions();
 }
 

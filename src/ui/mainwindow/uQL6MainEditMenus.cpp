@@ -2,7 +2,7 @@
 #include "core/commands/catalogue/rename_delete.h"
 #include "core/commands/viewer/navigation.h"
 #include "ui/mainwindow/uQL6Main.h"
-#include "ui/widgets/uNotePanel.h"
+#include "ui/mainwindow/viewer_pane.h"
 #include "ui/widgets/uTreeModel.h"
 
 #include <QAction>
@@ -132,7 +132,7 @@ void TfmQL6Main::captionBoxReturn(QLineEdit* box) {
 
 ql::NoteFacts TfmQL6Main::noteFacts() const {
   const std::string& location = state_.viewer.address.text;
-  return {!ql::FindPageTitle(state_, location).empty(), location, noteView_->modified()};
+  return {!ql::FindPageTitle(state_, location).empty(), location, viewer_->noteView().modified()};
 }
 
 void TfmQL6Main::prepareEditMenu() {

@@ -2,6 +2,8 @@
 #include "core/files/atomic_file.h"
 #include "core/viewer/location.h"
 #include "ui/mainwindow/uQL6Main.h"
+#include "ui/mainwindow/viewer_pane.h"
+#include "ui/qt/qt_browser.h"
 #include "ui/widgets/uTreeModel.h"
 
 #include <QAction>
@@ -49,9 +51,7 @@ TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
   buildMenus();
   buildToolbars();
   applyStyle();
-  buildViewer();
-  buildNotes();
-  buildPageTools();
+  connectViewerHandlers();
   tlMain->onHeaderClick = [this](int column, bool ctrl) {
     ql::HeaderClickSort(state_, column, ctrl);
   };
@@ -79,14 +79,7 @@ TfmQL6Main::~TfmQL6Main() {
 }
 
 void TfmQL6Main::runCommand(const std::function<void()>& command) {
-  state_.startedFromHardDisk = ql::StartedFromHardDisk(state_, system_);
-  try {
-    command();
-  } catch (const std::exception& error) {
-    // The default error report: a file that could not be written abandons
-    // the command.
-    ui_.message(ql::MessageKind::Error, error.what(), ql::MessageButtons::Ok, 0);
-  }
+  guard_.run(command);
 }
 
 ql::LifePorts TfmQL6Main::ports() {
@@ -112,17 +105,12 @@ void TfmQL6Main::firstShow() {
   auto lifePorts = ports();
   const bool closeNow = ql::RunFirstShow(state_, lifePorts);
   // Posted, as the browser navigates once the window is up.
-  QTimer::singleShot(0, this, [this] {
-    runViewerCommand([&] {
-      state_.viewer.address.text = std::string(ql::kBlankPage);
-      ql::NavigateToAddress(state_, *browser_);
-    });
-  });
+  QTimer::singleShot(0, this, [this] { viewer_->openAddress(std::string(ql::kBlankPage)); });
   for (QAction* styleAction : interfaceGroup_->actions())
     styleAction->setChecked(interfaceGroup_->actions().indexOf(styleAction) ==
                             static_cast<int>(style_));
   alignProgressWithTree();
-  ql::CollapseNotePanelAtStart(state_, *noteView_);
+  ql::CollapseNotePanelAtStart(state_, viewer_->noteView());
   if (closeNow)
     QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -152,8 +140,10 @@ bool TfmQL6Main::event(QEvent* event) {
 }
 
 bool TfmQL6Main::eventFilter(QObject* watched, QEvent* event) {
-  if (viewerKey(watched, event))
+  if (openKey(watched, event)) {
+    viewer_->openArticleFromTree();
     return true;
+  }
   switch (event->type()) {
   case QEvent::KeyRelease:
   case QEvent::MouseButtonRelease:
@@ -186,6 +176,7 @@ void TfmQL6Main::setBarStyle(ql::BarStyle style) {
 
 void TfmQL6Main::applyStyle() {
   const int index = static_cast<int>(style_);
+  QToolBar* dxDockNote = viewer_->noteBar();
   for (QToolBar* bar : {tbNavigation, tbAddress, dxDockNote}) {
     bar->setStyleSheet(QString::fromUtf8(kStyleSheets[index]));
     const bool enhanced = style_ == ql::BarStyle::Enhanced;
@@ -212,10 +203,10 @@ void TfmQL6Main::storeTo(ql::IniFile& ini) const {
     urls << ql::LocationToQString(url);
   ini.set(kProperties, "cbURLs.Items", urls.join(QLatin1Char('\n')).toStdString());
   ini.setInt(kProperties, "acNoteLockPanel.Checked", state_.viewer.note.pinned ? 1 : 0);
-  const int noteHeight = SplitterNote->sizes().value(1);
+  const int noteHeight = viewer_->noteHeight();
   ini.setInt(kProperties, "pnNote.Height",
              noteHeight > ql::kCollapsedNoteHeight ? noteHeight : state_.viewer.note.panelHeight);
-  ql::StoreBrowserOptions(browserOptions_, ini);
+  ql::StoreBrowserOptions(viewer_->browserOptions(), ini);
 }
 
 void TfmQL6Main::restoreFrom(const ql::IniFile& ini) {
@@ -236,9 +227,8 @@ void TfmQL6Main::restoreFrom(const ql::IniFile& ini) {
   const int noteHeight =
       std::max(ql::kCollapsedNoteHeight, ini.intValue(kProperties, "pnNote.Height", 100));
   state_.viewer.note.panelHeight = noteHeight;
-  noteView_->setPanelHeight(noteHeight);
-  browserOptions_ = ql::RestoreBrowserOptions(ini);
-  applyBrowserOptions();
+  viewer_->setNoteHeight(noteHeight);
+  viewer_->setBrowserOptions(ql::RestoreBrowserOptions(ini));
   showViewerState();
 }
 

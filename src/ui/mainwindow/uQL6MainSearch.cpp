@@ -6,6 +6,7 @@
 #include "core/text/cp1251.h"
 #include "ui/dialogs/uSearch.h"
 #include "ui/mainwindow/uQL6Main.h"
+#include "ui/mainwindow/viewer_pane.h"
 #include "ui/widgets/uTreeModel.h"
 
 #include <QAction>
@@ -193,9 +194,5 @@ void TfmQL6Main::openFoundArticle() {
 }
 
 void TfmQL6Main::openFoundLocation(const std::filesystem::path& location) {
-  const std::string utf8 = location.generic_string();
-  // A folder name that the code page cannot hold stays as its bytes, as
-  // the viewer's own locations do.
-  const std::string text = ql::text::fromUtf8(utf8).value_or(utf8);
-  runViewerCommand([&] { ql::OpenLocation(state_, *browser_, text); });
+  viewer_->openLocation(location);
 }

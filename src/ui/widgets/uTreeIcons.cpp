@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QStyle>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -119,4 +120,22 @@ QColor TreeHighlightText() {
                                            (highlight.green() << 8) | highlight.blue(),
                                        10);
   return QColor((lit >> 16) & 255, (lit >> 8) & 255, lit & 255);
+}
+
+QIcon LocationIconOf(ql::LocationIcon icon, const QStyle* style) {
+  switch (icon) {
+  case ql::LocationIcon::Blank:
+    return style->standardIcon(QStyle::SP_FileIcon);
+  case ql::LocationIcon::Web:
+    return style->standardIcon(QStyle::SP_DriveNetIcon);
+  case ql::LocationIcon::Favorite:
+    return TreeIcon(8);
+  case ql::LocationIcon::New:
+    return TreeIcon(6);
+  case ql::LocationIcon::Readed:
+    return TreeIcon(10);
+  case ql::LocationIcon::NonReaded:
+    break;
+  }
+  return TreeIcon(4);
 }
