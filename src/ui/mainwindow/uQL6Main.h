@@ -28,12 +28,10 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QSplitter;
-class QStackedWidget;
 class QToolBar;
-class QToolButton;
+class LeftPanel;
 class ViewerPane;
 class QWidgetAction;
-class TreeListView;
 
 // What the main window is started with.
 struct MainWindowSetup {
@@ -90,8 +88,6 @@ protected:
 private:
   // uQL6Main.cpp: regions.
   void buildLayout();
-  QWidget* buildMenuPage();
-  QWidget* buildSearchPage();
   void buildStatusBar();
   void setLeftWidth(int width);
   void refreshCounts();
@@ -103,7 +99,7 @@ private:
   void buildToolbars();
   void connectHandlers();
   QMenu* addMenu(QMenu* parent, const QString& caption, CommandItems items);
-  void addItems(QWidget* target, CommandItems items);
+  void addCommandItems(QWidget* target, CommandItems items);
   void scheduleUpdate();
   void applyStyle();
 
@@ -144,9 +140,7 @@ private:
 
   // uQL6MainViewer.cpp: the routing of the viewer's commands to its pane.
   void connectViewerHandlers();
-  // Enter on tlMain opens its article.
-  bool openKey(QObject* watched, QEvent* event) const;
-  void pageOpened(bool synced);
+  void followOpenedPage(bool synced);
   void showViewerState();
   void updateViewerActions(bool treePanelShown);
 
@@ -154,7 +148,6 @@ private:
   void connectEditHandlers();
   void updateEditActions();
   ql::ViewFacts viewFacts() const;
-  bool treeKey(QEvent* event);
   void showStatusField(const ql::StatusField& field);
   void popupTreeMenu(const QPoint& at);
   // uQL6MainEditMenus.cpp: what "&Правка", pmTreeList and "По&иск" prepare.
@@ -175,6 +168,7 @@ private:
   ql::SystemClock clock_;
   ql::QtRestoreTreeDialog restoreDialog_{this};
   ql::QtFileDialogs fileDialogs_{this};
+  LeftPanel* leftPanel_ = nullptr;
   ViewerPane* viewer_ = nullptr;
   ql::CloseResult closeResult_;
   ql::BarStyle style_ = ql::BarStyle::Standard;
@@ -188,17 +182,6 @@ private:
   QToolBar* tbNavigation = nullptr;
   QToolBar* tbAddress = nullptr;
   QSplitter* Splitter = nullptr;
-  QWidget* pnLeft = nullptr;
-  QStackedWidget* nbMain = nullptr;
-  QWidget* pgMenu = nullptr;
-  QWidget* pgSearch = nullptr;
-  QToolButton* sbGoToFounded = nullptr;
-  QToolButton* sbHideMenuPanel2 = nullptr;
-  QToolButton* sbBack = nullptr;
-  QToolButton* sbHideMenuPanel = nullptr;
-  TreeListView* tlMain = nullptr;
-  TreeListView* tlSearch = nullptr;
-  QLabel* pnFoundCount = nullptr;
   QMenu* pmSearch = nullptr;
   QLabel* pnCatsCount = nullptr;
   QLabel* pnSubCatsCount = nullptr;
@@ -210,7 +193,6 @@ private:
   ql::QtInputBox inputBox_{this};
   ql::QtTextMeasure textMeasure_;
   int editLevel_ = -1; // EditLevel
-  bool dragAccepted_ = false;
   QMenu* miEdit = nullptr;
   QMenu* pmTreeList = nullptr;
   QMenu* miCheckArticleAs = nullptr;

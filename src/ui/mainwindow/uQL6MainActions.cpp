@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -86,7 +85,7 @@ QAction* TfmQL6Main::action(const QString& objectName) const {
   return command ? action(*command) : nullptr;
 }
 
-void TfmQL6Main::addItems(QWidget* target, CommandItems items) {
+void TfmQL6Main::addCommandItems(QWidget* target, CommandItems items) {
   for (const CommandItem& item : items) {
     if (!item.command) {
       auto* separator = new QAction(target);
@@ -114,7 +113,7 @@ void TfmQL6Main::addItems(QWidget* target, CommandItems items) {
 
 QMenu* TfmQL6Main::addMenu(QMenu* parent, const QString& caption, CommandItems items) {
   QMenu* menu = parent != nullptr ? parent->addMenu(caption) : menuBar()->addMenu(caption);
-  addItems(menu, items);
+  addCommandItems(menu, items);
   connect(menu, &QMenu::aboutToShow, this, [this] { updateActions(); });
   return menu;
 }
@@ -166,11 +165,11 @@ void TfmQL6Main::buildMenus() {
   addMenu(search, QStringLiteral("&Авторы"),
           {Command::Authors, Command::AuthorsRating, kSeparator, Command::HowToBeAuthor});
   search->addSeparator();
-  addItems(search, {{Command::Search, "По&иск"},
-                    Command::SearchInArticlesText,
-                    kSeparator,
-                    Command::Pointer,
-                    Command::RandArticle});
+  addCommandItems(search, {{Command::Search, "По&иск"},
+                           Command::SearchInArticlesText,
+                           kSeparator,
+                           Command::Pointer,
+                           Command::RandArticle});
   QMenu* show =
       addMenu(search, QStringLiteral("&Показать статьи"),
               {Command::ShowFavorite, Command::ShowNew, Command::ShowReaded, Command::ShowNonReaded,
@@ -186,10 +185,10 @@ void TfmQL6Main::buildMenus() {
     bars->addAction(tbNavigation->toggleViewAction());
     bars->addAction(tbAddress->toggleViewAction());
   });
-  addItems(view, {{Command::RestoreToolbars, "Первоначальный раск&лад"}});
+  addCommandItems(view, {{Command::RestoreToolbars, "Первоначальный раск&лад"}});
   addMenu(view, QStringLiteral("&Интерфейс"),
           {Command::InterfaceStandard, Command::InterfaceEx, Command::InterfaceFlat});
-  addItems(view, {kSeparator, Command::NoteLockPanel, kSeparator});
+  addCommandItems(view, {kSeparator, Command::NoteLockPanel, kSeparator});
   addMenu(view, QStringLiteral("&Дерево статей"),
           {Command::TreeList, Command::ShowFoundedArticles, kSeparator, Command::Expand,
            Command::Collapse});
@@ -234,19 +233,19 @@ void TfmQL6Main::buildMenus() {
 void TfmQL6Main::buildToolbars() {
   tbNavigation = addToolBar(QStringLiteral("Навигация"));
   tbNavigation->setObjectName(QStringLiteral("tbNavigation"));
-  addItems(tbNavigation, {{Command::Back, "&Назад"},
-                          {Command::Forward, "&Вперёд"},
-                          Command::Stop,
-                          {Command::Refresh, "О&бновить"},
-                          Command::SendArticleByMail,
-                          Command::ProjectHome,
-                          kSeparator,
-                          Command::RandArticle,
-                          {Command::Search, "По&иск"},
-                          {Command::GetNewArticles, "&Обновление"},
-                          {Command::SaveHTML, "&Сохранить"},
-                          Command::Print,
-                          kSeparator});
+  addCommandItems(tbNavigation, {{Command::Back, "&Назад"},
+                                 {Command::Forward, "&Вперёд"},
+                                 Command::Stop,
+                                 {Command::Refresh, "О&бновить"},
+                                 Command::SendArticleByMail,
+                                 Command::ProjectHome,
+                                 kSeparator,
+                                 Command::RandArticle,
+                                 {Command::Search, "По&иск"},
+                                 {Command::GetNewArticles, "&Обновление"},
+                                 {Command::SaveHTML, "&Сохранить"},
+                                 Command::Print,
+                                 kSeparator});
   for (QMenu* menu : menuBar()->findChildren<QMenu*>())
     if (menu->menuAction()->objectName() == QLatin1String("miShowArticles"))
       tbNavigation->addAction(menu->menuAction());
@@ -259,11 +258,11 @@ void TfmQL6Main::buildToolbars() {
   label->setBuddy(cbURLs);
   tbAddress->addWidget(label);
   tbAddress->addWidget(cbURLs);
-  addItems(tbAddress, {{Command::GoAddress, "&Переход"}});
+  addCommandItems(tbAddress, {{Command::GoAddress, "&Переход"}});
 
   QToolBar* dxDockNote = viewer_->noteBar();
-  addItems(dxDockNote,
-           {Command::NoteSave, Command::NoteLoad, Command::NoteDelete, Command::NoteLockPanel});
+  addCommandItems(dxDockNote, {Command::NoteSave, Command::NoteLoad, Command::NoteDelete,
+                               Command::NoteLockPanel});
   dxDockNote->insertWidget(dxDockNote->actions().value(0),
                            new QLabel(QStringLiteral(" Примечание ")));
   // The pin button sits at the right end of the note toolbar.

@@ -7,6 +7,7 @@
 #include "core/commands/catalogue/rename_delete.h"
 #include "core/commands/catalogue/tree_drag.h"
 #include "core/text/cp1251.h"
+#include "ui/mainwindow/left_panel.h"
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/widgets/uTreeModel.h"
 
@@ -19,28 +20,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
-#include <exception>
-
-namespace {
-
-// Hands the events of one object to a function of the window, apart from
-// the window's own application-wide filter.
-class EventHook : public QObject {
-public:
-  EventHook(QObject* parent, std::function<bool(QEvent*)> handler)
-      : QObject(parent), handler_(std::move(handler)) {}
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override { return handler_(event); }
-
-private:
-  std::function<bool(QEvent*)> handler_;
-};
-
-} // namespace
 
 void TfmQL6Main::connectEditHandlers() {
   // Two-state buttons of one group, all of which may be up.
@@ -71,33 +52,23 @@ void TfmQL6Main::connectEditHandlers() {
     runTreeCommand([&] { ql::MoveSelected(state_, ui_, editDialogs_, textMeasure_); });
   });
 
-  // tlMain: its keys, its context menu, dragging nodes onto new parents.
-  tlMain->installEventFilter(
-      new EventHook(tlMain, [this](QEvent* event) { return treeKey(event); }));
-  tlMain->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(tlMain, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { popupTreeMenu(tlMain->viewport()->mapToGlobal(at)); });
-  tlMain->setDragEnabled(true);
-  tlMain->setAcceptDrops(true);
-  tlMain->onDragOver = [this](ql::TreeNode* target, bool fromTree) {
-    const ql::DragOverAnswer answer = ql::TreeDragOver(state_.tree, target, fromTree);
-    if (answer.decided) {
-      dragAccepted_ = answer.accept;
-      showStatusField(answer.status);
-    }
-    return dragAccepted_;
-  };
-  tlMain->onDrop = [this](ql::TreeNode* target) {
-    runTreeCommand([&] { ql::TreeDragDrop(state_, ui_, target); });
-  };
+  connect(leftPanel_, &LeftPanel::renameRequested, this, [this] {
+    runTreeCommand([&] {
+      const int level = ql::RenameWithInputBox(state_, ui_, inputBox_);
+      if (level >= 0)
+        editLevel_ = level;
+    });
+  });
+  connect(leftPanel_, &LeftPanel::treeMenuRequested, this, &TfmQL6Main::popupTreeMenu);
+  connect(leftPanel_, &LeftPanel::statusFieldChanged, this, &TfmQL6Main::showStatusField);
   setAcceptDrops(true); // files from the desktop
 }
 
 ql::ViewFacts TfmQL6Main::viewFacts() const {
   ql::ViewFacts view;
-  view.searchPageShown = nbMain->currentWidget() != pgMenu;
+  view.searchPageShown = !leftPanel_->menuPageShown();
   view.leftPanelWidth = Splitter->sizes().value(0);
-  view.treeVisible = pnLeft->isVisible() && tlMain->isVisible();
+  view.treeVisible = leftPanel_->isVisible() && leftPanel_->tree()->isVisible();
   view.captionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
   return view;
 }
@@ -112,41 +83,6 @@ void TfmQL6Main::updateEditActions() {
   action(Command::ArticlesProperties)->setEnabled(states.articlesProperties);
   for (const ql::MarkAction& mark : ql::kMarkActions)
     action(mark.command)->setEnabled(states.checkMarks);
-}
-
-bool TfmQL6Main::treeKey(QEvent* event) {
-  if (event->type() != QEvent::KeyPress)
-    return false;
-  const auto* press = static_cast<QKeyEvent*>(event);
-  const Qt::KeyboardModifiers modifiers = press->modifiers();
-  ql::TreeKey key = ql::TreeKey::Other;
-  if (press->key() == Qt::Key_F2 && modifiers == Qt::NoModifier)
-    key = ql::TreeKey::F2;
-  else if (press->key() == Qt::Key_Menu)
-    key = ql::TreeKey::ContextMenu;
-  else if (press->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)
-    key = ql::TreeKey::ShiftF10;
-  switch (ql::TreeKeyDown(state_.tree, key, modifiers & Qt::ControlModifier,
-                          modifiers & Qt::ShiftModifier)) {
-  case ql::TreeKeyAction::Rename:
-    runTreeCommand([&] {
-      const int level = ql::RenameWithInputBox(state_, ui_, inputBox_);
-      if (level >= 0)
-        editLevel_ = level;
-    });
-    return true;
-  case ql::TreeKeyAction::PopupMenu: {
-    const QPoint corner = pnLeft->mapToGlobal(QPoint(0, 0));
-    const ql::ScreenPoint at =
-        ql::TreeMenuKeyPoint({corner.x(), corner.y()}, viewFacts().captionHeight);
-    popupTreeMenu(QPoint(at.x, at.y));
-    return true;
-  }
-  case ql::TreeKeyAction::OpenArticle: // Enter belongs to the viewer
-  case ql::TreeKeyAction::None:
-    break;
-  }
-  return false;
 }
 
 void TfmQL6Main::showStatusField(const ql::StatusField& field) {

@@ -1,6 +1,7 @@
 #include "core/commands/catalogue/marks.h"
 #include "core/commands/catalogue/rename_delete.h"
 #include "core/commands/viewer/navigation.h"
+#include "ui/mainwindow/left_panel.h"
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/mainwindow/viewer_pane.h"
 #include "ui/widgets/uTreeModel.h"
@@ -92,7 +93,7 @@ void TfmQL6Main::buildEditMenus() {
           [this, chooseSubCat] { fillSubCategoryChooser(chooseSubCat); });
 
   // The selection counter of both lists.
-  for (TreeListView* list : {tlMain, tlSearch})
+  for (TreeListView* list : {leftPanel_->tree(), leftPanel_->results()})
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
       const Qt::KeyboardModifiers held = QApplication::keyboardModifiers();
       showStatusField(ql::SelectedCountChanged(list->treeModel()->list(),

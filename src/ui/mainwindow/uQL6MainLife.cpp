@@ -1,6 +1,7 @@
 #include "core/commands/viewer/notes.h"
 #include "core/files/atomic_file.h"
 #include "core/viewer/location.h"
+#include "ui/mainwindow/left_panel.h"
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/mainwindow/viewer_pane.h"
 #include "ui/qt/qt_browser.h"
@@ -12,15 +13,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QPrinter>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
-#include <QWebEngineView>
-#include <exception>
 
 namespace {
 
@@ -52,15 +48,12 @@ TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
   buildToolbars();
   applyStyle();
   connectViewerHandlers();
-  tlMain->onHeaderClick = [this](int column, bool ctrl) {
-    ql::HeaderClickSort(state_, column, ctrl);
-  };
   qApp->installEventFilter(this);
 
   auto lifePorts = ports();
   ql::RunStartupSequence(state_, lifePorts, setup.treeParameter);
   refreshCounts();
-  tlMain->pullViewState();
+  leftPanel_->tree()->pullViewState();
   scheduleUpdate();
   if (state_.endProgram) {
     // The recovery was cancelled: end once the message loop runs, saving
@@ -72,10 +65,10 @@ TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
 
 TfmQL6Main::~TfmQL6Main() {
   qApp->removeEventFilter(this);
-  // The views' models listen to the trees held in state_, which members'
+  // The views' models and the browser's reports use state_, which members'
   // destruction frees before the base class deletes the child widgets.
-  delete tlMain;
-  delete tlSearch;
+  delete leftPanel_;
+  delete viewer_;
 }
 
 void TfmQL6Main::runCommand(const std::function<void()>& command) {
@@ -140,10 +133,6 @@ bool TfmQL6Main::event(QEvent* event) {
 }
 
 bool TfmQL6Main::eventFilter(QObject* watched, QEvent* event) {
-  if (openKey(watched, event)) {
-    viewer_->openArticleFromTree();
-    return true;
-  }
   switch (event->type()) {
   case QEvent::KeyRelease:
   case QEvent::MouseButtonRelease:
@@ -233,11 +222,11 @@ void TfmQL6Main::restoreFrom(const ql::IniFile& ini) {
 }
 
 ql::LeftPanel TfmQL6Main::leftPanel() const {
-  return {nbMain->currentWidget() == pgMenu, Splitter->sizes().value(0)};
+  return {leftPanel_->menuPageShown(), Splitter->sizes().value(0)};
 }
 
 void TfmQL6Main::applyLeftPanel(const ql::LeftPanel& panel) {
-  nbMain->setCurrentWidget(panel.menuPageShown ? pgMenu : pgSearch);
+  leftPanel_->showMenuPage(panel.menuPageShown);
   if (panel.width != Splitter->sizes().value(0))
     setLeftWidth(panel.width);
 }

@@ -1,19 +1,13 @@
 #include "core/commands/history/tree_commands.h"
 #include "core/commands/history/tree_steps.h"
+#include "ui/mainwindow/left_panel.h"
 #include "ui/mainwindow/uQL6Main.h"
-#include "ui/widgets/uTreeModel.h"
 
 #include <QAction>
 #include <QMenu>
 
 void TfmQL6Main::runTreeCommand(const std::function<void()>& command) {
-  runCommand(command);
-  tlMain->pullViewState();
-  tlSearch->pullViewState();
-  if (const ql::TreeNode* focused = state_.tree.focused())
-    tlMain->scrollTo(tlMain->treeModel()->indexOf(focused));
-  refreshCounts();
-  scheduleUpdate();
+  leftPanel_->runTreeEdit(command);
 }
 
 void TfmQL6Main::buildTreeHistoryMenus(QMenu* edit) {

@@ -5,6 +5,7 @@
 #include "core/search/highlight.h"
 #include "core/text/cp1251.h"
 #include "ui/dialogs/uSearch.h"
+#include "ui/mainwindow/left_panel.h"
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/mainwindow/viewer_pane.h"
 #include "ui/widgets/uTreeModel.h"
@@ -16,42 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <exception>
 
 namespace {
-
-// The keys of tlSearch, seen before the view's own handling.
-class ResultKeys : public QObject {
-public:
-  ResultKeys(QObject* parent, std::function<void()> open, std::function<void()> selectAll)
-      : QObject(parent), open_(std::move(open)), selectAll_(std::move(selectAll)) {}
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-      return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && event->type() == QEvent::KeyPress &&
-        !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
-      open_();
-      return true;
-    }
-    // Ctrl+A selects everything when the key is released, not before.
-    if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
-      if (event->type() == QEvent::KeyRelease)
-        selectAll_();
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
-private:
-  std::function<void()> open_;
-  std::function<void()> selectAll_;
-};
 
 // The filters with their tags: by mark (acPointer lists every article).
 constexpr std::pair<ql::Command, int> kMarkFilters[] = {
@@ -102,12 +70,10 @@ void TfmQL6Main::connectSearchHandlers() {
     showSearchState();
   });
 
-  connect(sbGoToFounded, &QToolButton::clicked, action(Command::ShowFoundedArticles),
+  connect(leftPanel_, &LeftPanel::foundListRequested, action(Command::ShowFoundedArticles),
           &QAction::trigger);
-  connect(sbBack, &QToolButton::clicked, action(Command::TreeList), &QAction::trigger);
-  connect(tlSearch, &QAbstractItemView::doubleClicked, this, [this] { openFoundArticle(); });
-  tlSearch->installEventFilter(new ResultKeys(
-      tlSearch, [this] { openFoundArticle(); }, [this] { tlSearch->selectAll(); }));
+  connect(leftPanel_, &LeftPanel::treeListRequested, action(Command::TreeList), &QAction::trigger);
+  connect(leftPanel_, &LeftPanel::foundArticleOpenRequested, this, &TfmQL6Main::openFoundArticle);
   showSearchState();
 }
 
@@ -129,9 +95,8 @@ void TfmQL6Main::buildSearchMenu() {
     prepareMarkMenu();
   });
 
-  tlSearch->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(tlSearch, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { pmSearch->popup(tlSearch->viewport()->mapToGlobal(at)); });
+  connect(leftPanel_, &LeftPanel::resultMenuRequested, this,
+          [this](const QPoint& at) { pmSearch->popup(at); });
 }
 
 void TfmQL6Main::updateSearchActions() {
@@ -155,7 +120,7 @@ void TfmQL6Main::acSearchExecute() {
   dialog.onRunFinished = [this] { showSearchState(); };
   dialog.runCommand = [this](const std::function<void()>& run) { runSearchCommand(run); };
   dialog.runEvents = [this] {
-    pnFoundCount->setText(QString::fromStdString(state_.search.foundCountLabel));
+    leftPanel_->setFoundCount(QString::fromStdString(state_.search.foundCountLabel));
   };
   dialog.exec();
 }
@@ -164,25 +129,22 @@ void TfmQL6Main::runSearchCommand(const std::function<void()>& command) {
   pullSearchPage();
   // While a run rebuilds the lists their models show no rows; the views
   // keep their last picture until they have taken the new nodes.
-  tlSearch->setUpdatesEnabled(false);
-  tlMain->setUpdatesEnabled(false);
+  leftPanel_->setListUpdates(false);
   runCommand(command);
-  tlSearch->pullViewState();
-  tlMain->pullViewState();
-  tlSearch->setUpdatesEnabled(true);
-  tlMain->setUpdatesEnabled(true);
+  leftPanel_->pullViewState();
+  leftPanel_->setListUpdates(true);
   showSearchState();
 }
 
 void TfmQL6Main::pullSearchPage() {
-  state_.search.page = nbMain->currentWidget() == pgSearch ? ql::search::LeftPage::Search
-                                                           : ql::search::LeftPage::Menu;
+  state_.search.page =
+      leftPanel_->menuPageShown() ? ql::search::LeftPage::Menu : ql::search::LeftPage::Search;
   state_.search.leftPanelWidth = Splitter->sizes().value(0);
 }
 
 void TfmQL6Main::showSearchState() {
   applyLeftPanel({state_.search.page == ql::search::LeftPage::Menu, state_.search.leftPanelWidth});
-  pnFoundCount->setText(QString::fromStdString(state_.search.foundCountLabel));
+  leftPanel_->setFoundCount(QString::fromStdString(state_.search.foundCountLabel));
   scheduleUpdate();
 }
 

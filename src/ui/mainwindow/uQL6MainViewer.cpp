@@ -2,20 +2,18 @@
 #include "core/commands/viewer/navigation.h"
 #include "core/commands/viewer/notes.h"
 #include "core/text/cp1251.h"
+#include "ui/mainwindow/left_panel.h"
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/mainwindow/viewer_pane.h"
 #include "ui/qt/qt_browser.h"
 #include "ui/widgets/uTreeIcons.h"
 #include "ui/widgets/uTreeModel.h"
 
-#include <QAbstractItemView>
 #include <QAction>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QStackedWidget>
 
 // The viewer's commands go to the viewer pane; the frame keeps the window
 // title, the status bar and the enabled state of the actions.
@@ -42,34 +40,19 @@ void TfmQL6Main::connectViewerHandlers() {
   route(Command::NoteDelete, &ViewerPane::deleteNote);
   route(Command::DelAllNotes, &ViewerPane::deleteAllNotes);
   connect(action(Command::NoteLockPanel), &QAction::toggled, viewer_, &ViewerPane::setNotePinned);
-  connect(tlMain, &QAbstractItemView::doubleClicked, viewer_, &ViewerPane::openArticleFromTree);
+  connect(leftPanel_, &LeftPanel::articleOpenRequested, viewer_, &ViewerPane::openArticleFromTree);
   action(Command::Blank)->setIcon(LocationIconOf(ql::LocationIcon::Blank, style()));
 
   connect(viewer_, &ViewerPane::stateChanged, this, &TfmQL6Main::showViewerState);
   connect(viewer_, &ViewerPane::noteEdited, this, &TfmQL6Main::scheduleUpdate);
   connect(viewer_, &ViewerPane::notePanelMoved, this, &TfmQL6Main::alignProgressWithTree);
-  connect(viewer_, &ViewerPane::pageOpened, this, &TfmQL6Main::pageOpened);
+  connect(viewer_, &ViewerPane::pageOpened, this, &TfmQL6Main::followOpenedPage);
 }
 
-bool TfmQL6Main::openKey(QObject* watched, QEvent* event) const {
-  if (watched != tlMain || event->type() != QEvent::KeyPress)
-    return false;
-  const auto* key = static_cast<QKeyEvent*>(event);
-  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-  return enter && !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
-}
-
-void TfmQL6Main::pageOpened(bool synced) {
-  tlMain->pullViewState();
-  tlSearch->pullViewState();
-  if (!synced)
-    return;
-  // The focus ends in the list on the visible page of the notebook.
-  TreeListView* list = nbMain->currentWidget() == pgMenu ? tlMain : tlSearch;
-  if (list->isVisible()) {
-    list->setFocus(Qt::OtherFocusReason);
-    list->scrollTo(list->currentIndex());
-  }
+void TfmQL6Main::followOpenedPage(bool synced) {
+  leftPanel_->pullViewState();
+  if (synced)
+    leftPanel_->focusVisibleList();
 }
 
 void TfmQL6Main::showViewerState() {

@@ -93,7 +93,14 @@ ViewerPane::ViewerPane(ql::MainState& state, ql::Ui& ui, ql::FileDialogs& dialog
   column->addWidget(SplitterNote, 1);
   column->addWidget(pnAdmin);
 
-  browser_ = new ql::QtBrowser(WebBrowser, *this);
+  events_.onBeforeNavigate = [this](const std::string& at) { navigationStarts(at); };
+  events_.onNavigateComplete = [this](const std::string& at) { navigationEnded(at); };
+  events_.onDocumentComplete = [this] { ql::DocumentComplete(*browser_); };
+  events_.onStatusTextChange = [this](const std::string& text) { statusTextChanged(text); };
+  events_.onProgressChange = [this](int progress, int maximum) {
+    progressChanged(progress, maximum);
+  };
+  browser_ = new ql::QtBrowser(WebBrowser, events_);
   browser_->setBaseDir(state_.baseDir);
   buildAddressBox();
   buildHistoryMenus();
@@ -103,7 +110,10 @@ ViewerPane::ViewerPane(ql::MainState& state, ql::Ui& ui, ql::FileDialogs& dialog
   applyBrowserOptions();
 }
 
-ViewerPane::~ViewerPane() = default;
+ViewerPane::~ViewerPane() {
+  // The browser reports to events_ and the state until it is gone.
+  delete WebBrowser;
+}
 
 void ViewerPane::buildAddressBox() {
   cbURLs = new QComboBox;
@@ -197,7 +207,7 @@ void ViewerPane::run(const std::function<void()>& command) {
 
 bool ViewerPane::eventFilter(QObject* watched, QEvent* event) {
   if (watched != cbURLs->lineEdit() || event->type() != QEvent::KeyPress)
-    return QWidget::eventFilter(watched, event);
+    return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
     if (cbURLs->completer()->popup()->isVisible())
@@ -381,29 +391,25 @@ void ViewerPane::deleteAllNotes() {
   run([&] { ql::DelAllNotes(state_, ui_); });
 }
 
-void ViewerPane::beforeNavigate(const std::string& location) {
+void ViewerPane::navigationStarts(const std::string& location) {
   ql::BeforeNavigate(state_, location);
   showAddress();
   emit stateChanged();
 }
 
-void ViewerPane::navigateComplete(const std::string& location) {
+void ViewerPane::navigationEnded(const std::string& location) {
   bool synced = false;
   run([&] { synced = ql::NavigateComplete(state_, *browser_, *noteView_, location); });
   emit pageOpened(synced);
 }
 
-void ViewerPane::documentComplete() {
-  ql::DocumentComplete(*browser_);
-}
-
-void ViewerPane::statusTextChange(const std::string& text) {
+void ViewerPane::statusTextChanged(const std::string& text) {
   ql::StatusTextChange(state_, text);
   showAddress();
   emit stateChanged();
 }
 
-void ViewerPane::progressChange(int progress, int maximum) {
+void ViewerPane::progressChanged(int progress, int maximum) {
   ql::ProgressChange(state_, progress, maximum);
   showAddress();
   emit stateChanged();

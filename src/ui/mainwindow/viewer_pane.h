@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/ports/browser.h"
 #include "core/ports/file_dialogs.h"
 #include "core/state/main_state.h"
 #include "core/viewer/browser_options.h"
 #include "ui/mainwindow/command_guard.h"
+#include "ui/qt/browser_callbacks.h"
 #include "ui/widgets/uNotePanel.h"
 
 #include <QWidget>
@@ -30,7 +30,7 @@ class QtBrowser;
 // its toolbar) and the page history menus. Its slots are the viewer's
 // commands; after each the widgets follow the state and stateChanged()
 // tells the frame.
-class ViewerPane : public QWidget, private ql::BrowserEvents {
+class ViewerPane : public QWidget {
   Q_OBJECT
 public:
   ViewerPane(ql::MainState& state, ql::Ui& ui, ql::FileDialogs& dialogs, CommandGuard guard,
@@ -94,17 +94,18 @@ private:
   void watchDownloads();
   void applyBrowserOptions();
   void fillHistoryMenu(QMenu* menu, bool back);
-  void beforeNavigate(const std::string& location) override;
-  void navigateComplete(const std::string& location) override;
-  void documentComplete() override;
-  void statusTextChange(const std::string& text) override;
-  void progressChange(int progress, int maximum) override;
+  // The browser's events.
+  void navigationStarts(const std::string& location);
+  void navigationEnded(const std::string& location);
+  void statusTextChanged(const std::string& text);
+  void progressChanged(int progress, int maximum);
 
   ql::MainState& state_;
   ql::Ui& ui_;
   ql::FileDialogs& dialogs_;
   CommandGuard guard_;
   QWebEngineView* WebBrowser = nullptr;
+  ql::BrowserCallbacks events_;
   ql::QtBrowser* browser_ = nullptr; // owned by WebBrowser
   FindBar* pnFind = nullptr;
   QSplitter* SplitterNote = nullptr;
