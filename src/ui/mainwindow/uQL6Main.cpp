@@ -1,5 +1,6 @@
 #include "ui/mainwindow/uQL6Main.h"
 
+#include "core/text/cp1251.h"
 #include "ui/mainwindow/left_panel.h"
 #include "ui/mainwindow/viewer_pane.h"
 #include "ui/widgets/uTreeModel.h"
@@ -12,6 +13,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 void TfmQL6Main::buildLayout() {
@@ -99,4 +101,62 @@ void TfmQL6Main::alignProgressWithTree() {
   if (!leftPanel_->isVisible())
     return;
   pnProgress->setFixedWidth(std::max(1, Splitter->sizes().value(0) - 1));
+}
+
+QAction* TfmQL6Main::action(const QString& objectName) const {
+  const auto command = ql::CommandNamed(objectName.toStdString());
+  return command ? action(*command) : nullptr;
+}
+
+void TfmQL6Main::scheduleUpdate() {
+  // A zero timer fires once the event queue is empty: the idle moment.
+  if (updatePending_)
+    return;
+  updatePending_ = true;
+  QTimer::singleShot(0, this, [this] { updateHandler_(); });
+}
+
+void TfmQL6Main::updateActionsNow() {
+  updateHandler_();
+}
+
+void TfmQL6Main::runCommand(const std::function<void()>& command) {
+  guard_.run(command);
+}
+
+ql::LifePorts TfmQL6Main::ports() {
+  return {ui_, system_, *this, *this, clock_, restoreDialog_};
+}
+
+ql::LeftPanel TfmQL6Main::leftPanel() const {
+  return {leftPanel_->menuPageShown(), Splitter->sizes().value(0)};
+}
+
+void TfmQL6Main::applyLeftPanel(const ql::LeftPanel& panel) {
+  leftPanel_->showMenuPage(panel.menuPageShown);
+  if (panel.width != Splitter->sizes().value(0))
+    setLeftWidth(panel.width);
+}
+
+void TfmQL6Main::runTreeCommand(const std::function<void()>& command) {
+  leftPanel_->runTreeEdit(command);
+}
+
+ql::ViewFacts TfmQL6Main::viewFacts() const {
+  ql::ViewFacts view;
+  view.searchPageShown = !leftPanel_->menuPageShown();
+  view.leftPanelWidth = Splitter->sizes().value(0);
+  view.treeVisible = leftPanel_->isVisible() && leftPanel_->tree()->isVisible();
+  view.captionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return view;
+}
+
+void TfmQL6Main::showStatusField(const ql::StatusField& field) {
+  // The viewer shows the same field from its state; keep the two in step.
+  state_.viewer.status.text = ql::text::fromUtf8(field.caption).value_or(std::string());
+  state_.viewer.status.webIcon = false;
+  pnStatusLarge->setText(QString::fromStdString(field.caption));
+  pnStatusIcon->setVisible(field.image >= 0);
+  if (field.image == ql::kRefusedDropImage)
+    pnStatusIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16));
 }

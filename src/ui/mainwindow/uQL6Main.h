@@ -86,31 +86,41 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
-  // uQL6Main.cpp: regions.
+  // uQL6Main.cpp: the regions and what every other file of the frame uses;
+  // it calls none of them.
   void buildLayout();
   void buildStatusBar();
   void setLeftWidth(int width);
   void refreshCounts();
   void alignProgressWithTree();
+  void scheduleUpdate();
+  // Runs the update handlers now.
+  void updateActionsNow();
+  // Runs any command: the media is judged anew and an error is shown.
+  void runCommand(const std::function<void()>& command);
+  // Runs a command that changes the tree; a file that cannot be written
+  // abandons it with the error shown, and the views follow the tree either
+  // way.
+  void runTreeCommand(const std::function<void()>& command);
+  ql::LifePorts ports();
+  ql::LeftPanel leftPanel() const;
+  void applyLeftPanel(const ql::LeftPanel& panel);
+  ql::ViewFacts viewFacts() const;
+  void showStatusField(const ql::StatusField& field);
 
-  // uQL6MainActions.cpp: the command map.
+  // uQL6MainActions.cpp: the actions of the command table, menus, toolbars.
   void buildActions();
   void buildMenus();
   void buildToolbars();
   void connectHandlers();
-  QMenu* addMenu(QMenu* parent, const QString& caption, CommandItems items);
+  QMenu* addCommandMenu(QMenu* parent, const QString& caption, CommandItems items);
   void addCommandItems(QWidget* target, CommandItems items);
-  void scheduleUpdate();
   void applyStyle();
 
   // uQL6MainSafety.cpp: tree load, save, clear, undo and redo.
   void buildTreeHistoryMenus(QMenu* edit);
   void connectSafetyHandlers();
   void updateSafetyActions(bool treePanelShown);
-  // Runs a command that changes the tree; a file that cannot be written
-  // abandons it with the error shown, and the views follow the tree either
-  // way.
-  void runTreeCommand(const std::function<void()>& command);
   void fillTreeHistoryMenu(QMenu* menu, bool back);
 
   // uQL6MainSearch.cpp: the search dialog, the result list and its filters.
@@ -126,17 +136,12 @@ private:
   void openFoundArticle();
   void openFoundLocation(const std::filesystem::path& location);
 
-  // uQL6MainLife.cpp: the life cycle and the ports the core talks to.
-  // Runs any command: the media is judged anew and an error is shown.
-  void runCommand(const std::function<void()>& command);
+  // uQL6MainLife.cpp: the life cycle and the stored layout.
   void firstShow();
-  ql::LifePorts ports();
   std::string saveLayout() const override;
   bool restoreLayout(const std::string& bytes) override;
   void storeTo(ql::IniFile& ini) const override;
   void restoreFrom(const ql::IniFile& ini) override;
-  ql::LeftPanel leftPanel() const;
-  void applyLeftPanel(const ql::LeftPanel& panel);
 
   // uQL6MainViewer.cpp: the routing of the viewer's commands to its pane.
   void connectViewerHandlers();
@@ -147,8 +152,6 @@ private:
   // uQL6MainEdit.cpp: catalogue edits, marks, drag and drop, tree keys.
   void connectEditHandlers();
   void updateEditActions();
-  ql::ViewFacts viewFacts() const;
-  void showStatusField(const ql::StatusField& field);
   void popupTreeMenu(const QPoint& at);
   // uQL6MainEditMenus.cpp: what "&Правка", pmTreeList and "По&иск" prepare.
   void buildEditMenus();
@@ -175,6 +178,7 @@ private:
   bool shown_ = false;
   bool closing_ = false;
   bool updatePending_ = false;
+  std::function<void()> updateHandler_; // updateActions, set with the actions
   bool placedMaximized_ = false;
   std::array<QAction*, ql::kCommandCount> actions_{};
   QActionGroup* interfaceGroup_ = nullptr;

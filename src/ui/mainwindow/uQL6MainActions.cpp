@@ -43,9 +43,22 @@ QIcon commandIcon(ql::CommandIcon icon, QStyle* style) {
   return it == pixmaps.end() ? QIcon() : style->standardIcon(*it);
 }
 
+// The three looks of the toolbars.
+const char* const kStyleSheets[] = {
+    // standard: raised buttons with frames
+    "QToolBar { spacing: 2px; } QToolBar QToolButton { border: 1px solid palette(mid);"
+    " border-radius: 2px; padding: 2px; background: palette(button); }",
+    // enhanced: large buttons with captions
+    "QToolBar { spacing: 4px; } QToolBar QToolButton { padding: 3px; }",
+    // flat: no frames, no handles
+    "QToolBar { border: none; spacing: 0px; } QToolBar QToolButton { border: none; padding: 1px;"
+    " background: transparent; }",
+};
+
 } // namespace
 
 void TfmQL6Main::buildActions() {
+  updateHandler_ = [this] { updateActions(); };
   for (const ql::CommandInfo& info : ql::CommandTable()) {
     auto* action = new QAction(QString::fromUtf8(info.caption), this);
     action->setObjectName(QString::fromLatin1(info.name));
@@ -80,11 +93,6 @@ void TfmQL6Main::buildActions() {
   connectHandlers();
 }
 
-QAction* TfmQL6Main::action(const QString& objectName) const {
-  const auto command = ql::CommandNamed(objectName.toStdString());
-  return command ? action(*command) : nullptr;
-}
-
 void TfmQL6Main::addCommandItems(QWidget* target, CommandItems items) {
   for (const CommandItem& item : items) {
     if (!item.command) {
@@ -111,34 +119,35 @@ void TfmQL6Main::addCommandItems(QWidget* target, CommandItems items) {
   }
 }
 
-QMenu* TfmQL6Main::addMenu(QMenu* parent, const QString& caption, CommandItems items) {
+QMenu* TfmQL6Main::addCommandMenu(QMenu* parent, const QString& caption, CommandItems items) {
   QMenu* menu = parent != nullptr ? parent->addMenu(caption) : menuBar()->addMenu(caption);
   addCommandItems(menu, items);
-  connect(menu, &QMenu::aboutToShow, this, [this] { updateActions(); });
+  connect(menu, &QMenu::aboutToShow, this, [this] { updateActionsNow(); });
   return menu;
 }
 
 void TfmQL6Main::buildMenus() {
   menuBar()->setObjectName(QStringLiteral("mmMain"));
   menuBar()->setAccessibleName(QStringLiteral("Главное меню"));
-  addMenu(nullptr, QStringLiteral("&Сервис"),
-          {{Command::GetNews, "Узнать &новости проекта"},
-           {Command::GetNewArticles, "&Обновление"},
-           kSeparator,
-           {Command::TreeClear, "О&чистить дерево статей"},
-           Command::DelAllNotes,
-           Command::TreeLoad,
-           Command::TreeSave,
-           kSeparator,
-           Command::TreeStat,
-           kSeparator,
-           Command::AppInIE,
-           kSeparator,
-           Command::AppExit});
+  addCommandMenu(nullptr, QStringLiteral("&Сервис"),
+                 {{Command::GetNews, "Узнать &новости проекта"},
+                  {Command::GetNewArticles, "&Обновление"},
+                  kSeparator,
+                  {Command::TreeClear, "О&чистить дерево статей"},
+                  Command::DelAllNotes,
+                  Command::TreeLoad,
+                  Command::TreeSave,
+                  kSeparator,
+                  Command::TreeStat,
+                  kSeparator,
+                  Command::AppInIE,
+                  kSeparator,
+                  Command::AppExit});
 
-  QMenu* edit = addMenu(nullptr, QStringLiteral("&Правка"),
-                        {Command::TreeUndo, Command::TreeRedo, kSeparator, Command::AddCategory,
-                         Command::AddArticle, Command::Move, Command::DelArticleOrCat, kSeparator});
+  QMenu* edit =
+      addCommandMenu(nullptr, QStringLiteral("&Правка"),
+                     {Command::TreeUndo, Command::TreeRedo, kSeparator, Command::AddCategory,
+                      Command::AddArticle, Command::Move, Command::DelArticleOrCat, kSeparator});
   buildTreeHistoryMenus(edit);
   auto* caption = new QWidgetAction(edit);
   caption->setObjectName(QStringLiteral("edCaption"));
@@ -148,36 +157,36 @@ void TfmQL6Main::buildMenus() {
   caption->setDefaultWidget(captionBox);
   edit->addAction(caption);
   edit->addSeparator();
-  addMenu(
+  addCommandMenu(
       edit, QStringLiteral("&Отметить статью как"),
       {Command::CheckFavorite, Command::CheckNew, Command::CheckReaded, Command::CheckNonReaded});
   edit->addSeparator();
   edit->addAction(action(Command::ArticlesProperties));
-  addMenu(
+  addCommandMenu(
       edit, QStringLiteral("Примечание"),
       {Command::NoteAdd, Command::NoteDelete, kSeparator, Command::NoteSave, Command::NoteLoad});
 
   QMenu* search =
-      addMenu(nullptr, QStringLiteral("По&иск"), {Command::AllArticlesList, kSeparator});
-  addMenu(search, QStringLiteral("Выбор по &категории"), {})->setEnabled(false);
-  addMenu(search, QStringLiteral("Выбор по подкатегор&ии"), {})->setEnabled(false);
+      addCommandMenu(nullptr, QStringLiteral("По&иск"), {Command::AllArticlesList, kSeparator});
+  addCommandMenu(search, QStringLiteral("Выбор по &категории"), {})->setEnabled(false);
+  addCommandMenu(search, QStringLiteral("Выбор по подкатегор&ии"), {})->setEnabled(false);
   search->addSeparator();
-  addMenu(search, QStringLiteral("&Авторы"),
-          {Command::Authors, Command::AuthorsRating, kSeparator, Command::HowToBeAuthor});
+  addCommandMenu(search, QStringLiteral("&Авторы"),
+                 {Command::Authors, Command::AuthorsRating, kSeparator, Command::HowToBeAuthor});
   search->addSeparator();
   addCommandItems(search, {{Command::Search, "По&иск"},
                            Command::SearchInArticlesText,
                            kSeparator,
                            Command::Pointer,
                            Command::RandArticle});
-  QMenu* show =
-      addMenu(search, QStringLiteral("&Показать статьи"),
-              {Command::ShowFavorite, Command::ShowNew, Command::ShowReaded, Command::ShowNonReaded,
-               kSeparator, Command::ArticlesWithNote, Command::ArticlesWithoutNote, kSeparator,
-               Command::ArticlesLooked, Command::ArticlesNotLooked});
+  QMenu* show = addCommandMenu(search, QStringLiteral("&Показать статьи"),
+                               {Command::ShowFavorite, Command::ShowNew, Command::ShowReaded,
+                                Command::ShowNonReaded, kSeparator, Command::ArticlesWithNote,
+                                Command::ArticlesWithoutNote, kSeparator, Command::ArticlesLooked,
+                                Command::ArticlesNotLooked});
   show->menuAction()->setObjectName(QStringLiteral("miShowArticles"));
 
-  QMenu* view = addMenu(nullptr, QStringLiteral("&Вид"), {});
+  QMenu* view = addCommandMenu(nullptr, QStringLiteral("&Вид"), {});
   QMenu* bars = view->addMenu(QStringLiteral("Панели и&нструментов"));
   bars->setObjectName(QStringLiteral("miToolbars"));
   connect(bars, &QMenu::aboutToShow, this, [this, bars] {
@@ -186,46 +195,46 @@ void TfmQL6Main::buildMenus() {
     bars->addAction(tbAddress->toggleViewAction());
   });
   addCommandItems(view, {{Command::RestoreToolbars, "Первоначальный раск&лад"}});
-  addMenu(view, QStringLiteral("&Интерфейс"),
-          {Command::InterfaceStandard, Command::InterfaceEx, Command::InterfaceFlat});
+  addCommandMenu(view, QStringLiteral("&Интерфейс"),
+                 {Command::InterfaceStandard, Command::InterfaceEx, Command::InterfaceFlat});
   addCommandItems(view, {kSeparator, Command::NoteLockPanel, kSeparator});
-  addMenu(view, QStringLiteral("&Дерево статей"),
-          {Command::TreeList, Command::ShowFoundedArticles, kSeparator, Command::Expand,
-           Command::Collapse});
-  addMenu(view, QStringLiteral("Сор&тировать"),
-          {Command::SortName, Command::SortCount, kSeparator, Command::SortOrder});
+  addCommandMenu(view, QStringLiteral("&Дерево статей"),
+                 {Command::TreeList, Command::ShowFoundedArticles, kSeparator, Command::Expand,
+                  Command::Collapse});
+  addCommandMenu(view, QStringLiteral("Сор&тировать"),
+                 {Command::SortName, Command::SortCount, kSeparator, Command::SortOrder});
   view->addSeparator();
-  addMenu(view, QStringLiteral("&Размер шрифта статей"),
-          {Command::FontSizeUp, Command::FontSizeDown});
+  addCommandMenu(view, QStringLiteral("&Размер шрифта статей"),
+                 {Command::FontSizeUp, Command::FontSizeDown});
 
-  addMenu(nullptr, QStringLiteral("&Браузер"),
-          {Command::Blank,
-           kSeparator,
-           {Command::SaveHTML, "&Сохранить"},
-           Command::Print,
-           Command::Source,
-           kSeparator,
-           Command::BrowserOptions,
-           kSeparator,
-           {Command::Back, "&Назад"},
-           {Command::Forward, "&Вперёд"},
-           kSeparator,
-           Command::Stop,
-           {Command::Refresh, "О&бновить"}});
-  addMenu(nullptr, QStringLiteral("Спр&авка"),
-          {Command::VersionNews,
-           Command::ShortCuts,
-           Command::Advices,
-           kSeparator,
-           Command::SendArticleByMail,
-           Command::ProjectHome,
-           {Command::SayToFriend, "Сообщить &другу о проекте..."},
-           kSeparator,
-           Command::SendBagsRep,
-           Command::ReviewsAndOffers,
-           kSeparator,
-           Command::Help,
-           Command::About});
+  addCommandMenu(nullptr, QStringLiteral("&Браузер"),
+                 {Command::Blank,
+                  kSeparator,
+                  {Command::SaveHTML, "&Сохранить"},
+                  Command::Print,
+                  Command::Source,
+                  kSeparator,
+                  Command::BrowserOptions,
+                  kSeparator,
+                  {Command::Back, "&Назад"},
+                  {Command::Forward, "&Вперёд"},
+                  kSeparator,
+                  Command::Stop,
+                  {Command::Refresh, "О&бновить"}});
+  addCommandMenu(nullptr, QStringLiteral("Спр&авка"),
+                 {Command::VersionNews,
+                  Command::ShortCuts,
+                  Command::Advices,
+                  kSeparator,
+                  Command::SendArticleByMail,
+                  Command::ProjectHome,
+                  {Command::SayToFriend, "Сообщить &другу о проекте..."},
+                  kSeparator,
+                  Command::SendBagsRep,
+                  Command::ReviewsAndOffers,
+                  kSeparator,
+                  Command::Help,
+                  Command::About});
   buildEditMenus();
   buildSearchMenu();
 }
@@ -330,10 +339,24 @@ void TfmQL6Main::updateActions() {
   updateEditActions();
 }
 
-void TfmQL6Main::scheduleUpdate() {
-  // A zero timer fires once the event queue is empty: the idle moment.
-  if (updatePending_)
-    return;
-  updatePending_ = true;
-  QTimer::singleShot(0, this, [this] { updateActions(); });
+void TfmQL6Main::setBarStyle(ql::BarStyle style) {
+  style_ = style;
+  applyStyle();
+  if (QAction* checked = interfaceGroup_->actions().value(static_cast<int>(style)))
+    checked->setChecked(true);
+}
+
+void TfmQL6Main::applyStyle() {
+  const int index = static_cast<int>(style_);
+  QToolBar* dxDockNote = viewer_->noteBar();
+  for (QToolBar* bar : {tbNavigation, tbAddress, dxDockNote}) {
+    bar->setStyleSheet(QString::fromUtf8(kStyleSheets[index]));
+    const bool enhanced = style_ == ql::BarStyle::Enhanced;
+    // The note toolbar stays small enough for its panel.
+    const bool captions = enhanced && bar != dxDockNote;
+    bar->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    bar->setIconSize(enhanced ? QSize(20, 20) : QSize(16, 16));
+  }
+  tbNavigation->setMovable(style_ != ql::BarStyle::Flat);
+  tbAddress->setMovable(style_ != ql::BarStyle::Flat);
 }

@@ -64,15 +64,6 @@ void TfmQL6Main::connectEditHandlers() {
   setAcceptDrops(true); // files from the desktop
 }
 
-ql::ViewFacts TfmQL6Main::viewFacts() const {
-  ql::ViewFacts view;
-  view.searchPageShown = !leftPanel_->menuPageShown();
-  view.leftPanelWidth = Splitter->sizes().value(0);
-  view.treeVisible = leftPanel_->isVisible() && leftPanel_->tree()->isVisible();
-  view.captionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-  return view;
-}
-
 void TfmQL6Main::updateEditActions() {
   const ql::EditActionStates states = ql::UpdateEditActions(state_, viewFacts());
   action(Command::AddCategory)->setEnabled(states.addCategory);
@@ -83,16 +74,6 @@ void TfmQL6Main::updateEditActions() {
   action(Command::ArticlesProperties)->setEnabled(states.articlesProperties);
   for (const ql::MarkAction& mark : ql::kMarkActions)
     action(mark.command)->setEnabled(states.checkMarks);
-}
-
-void TfmQL6Main::showStatusField(const ql::StatusField& field) {
-  // The viewer shows the same field from its state; keep the two in step.
-  state_.viewer.status.text = ql::text::fromUtf8(field.caption).value_or(std::string());
-  state_.viewer.status.webIcon = false;
-  pnStatusLarge->setText(QString::fromStdString(field.caption));
-  pnStatusIcon->setVisible(field.image >= 0);
-  if (field.image == ql::kRefusedDropImage)
-    pnStatusIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16));
 }
 
 void TfmQL6Main::dragEnterEvent(QDragEnterEvent* event) {

@@ -71,7 +71,7 @@ void TfmQL6Main::buildEditMenus() {
       pmTreeList->addAction(action(kTreeListCommands.value(name)));
   }
   connect(pmTreeList, &QMenu::aboutToShow, this, [this] {
-    updateActions();
+    updateActionsNow();
     prepareEditMenu();
   });
 

@@ -24,18 +24,6 @@ constexpr const char* kForm = "fmQL6Main";
 constexpr const char* kProperties = "Properties";
 constexpr int kLayoutVersion = 1;
 
-// The three looks of the toolbars.
-const char* const kStyleSheets[] = {
-    // standard: raised buttons with frames
-    "QToolBar { spacing: 2px; } QToolBar QToolButton { border: 1px solid palette(mid);"
-    " border-radius: 2px; padding: 2px; background: palette(button); }",
-    // enhanced: large buttons with captions
-    "QToolBar { spacing: 4px; } QToolBar QToolButton { padding: 3px; }",
-    // flat: no frames, no handles
-    "QToolBar { border: none; spacing: 0px; } QToolBar QToolButton { border: none; padding: 1px;"
-    " background: transparent; }",
-};
-
 } // namespace
 
 TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
@@ -69,14 +57,6 @@ TfmQL6Main::~TfmQL6Main() {
   // destruction frees before the base class deletes the child widgets.
   delete leftPanel_;
   delete viewer_;
-}
-
-void TfmQL6Main::runCommand(const std::function<void()>& command) {
-  guard_.run(command);
-}
-
-ql::LifePorts TfmQL6Main::ports() {
-  return {ui_, system_, *this, *this, clock_, restoreDialog_};
 }
 
 void TfmQL6Main::showPlaced() {
@@ -156,28 +136,6 @@ bool TfmQL6Main::restoreLayout(const std::string& bytes) {
                       kLayoutVersion);
 }
 
-void TfmQL6Main::setBarStyle(ql::BarStyle style) {
-  style_ = style;
-  applyStyle();
-  if (QAction* checked = interfaceGroup_->actions().value(static_cast<int>(style)))
-    checked->setChecked(true);
-}
-
-void TfmQL6Main::applyStyle() {
-  const int index = static_cast<int>(style_);
-  QToolBar* dxDockNote = viewer_->noteBar();
-  for (QToolBar* bar : {tbNavigation, tbAddress, dxDockNote}) {
-    bar->setStyleSheet(QString::fromUtf8(kStyleSheets[index]));
-    const bool enhanced = style_ == ql::BarStyle::Enhanced;
-    // The note toolbar stays small enough for its panel.
-    const bool captions = enhanced && bar != dxDockNote;
-    bar->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-    bar->setIconSize(enhanced ? QSize(20, 20) : QSize(16, 16));
-  }
-  tbNavigation->setMovable(style_ != ql::BarStyle::Flat);
-  tbAddress->setMovable(style_ != ql::BarStyle::Flat);
-}
-
 void TfmQL6Main::storeTo(ql::IniFile& ini) const {
   const QRect placed = isMaximized() ? normalGeometry() : geometry();
   ini.setInt(kForm, "Left", placed.x());
@@ -219,14 +177,4 @@ void TfmQL6Main::restoreFrom(const ql::IniFile& ini) {
   viewer_->setNoteHeight(noteHeight);
   viewer_->setBrowserOptions(ql::RestoreBrowserOptions(ini));
   showViewerState();
-}
-
-ql::LeftPanel TfmQL6Main::leftPanel() const {
-  return {leftPanel_->menuPageShown(), Splitter->sizes().value(0)};
-}
-
-void TfmQL6Main::applyLeftPanel(const ql::LeftPanel& panel) {
-  leftPanel_->showMenuPage(panel.menuPageShown);
-  if (panel.width != Splitter->sizes().value(0))
-    setLeftWidth(panel.width);
 }

@@ -6,10 +6,6 @@
 #include <QAction>
 #include <QMenu>
 
-void TfmQL6Main::runTreeCommand(const std::function<void()>& command) {
-  leftPanel_->runTreeEdit(command);
-}
-
 void TfmQL6Main::buildTreeHistoryMenus(QMenu* edit) {
   // The undo and redo items carry the steps they can go back or forward to.
   auto* back = new QMenu(QStringLiteral("Отменить &шаги"), edit);

@@ -90,7 +90,7 @@ void TfmQL6Main::buildSearchMenu() {
   pmSearch->addSeparator();
   pmSearch->addAction(action(Command::TreeList));
   connect(pmSearch, &QMenu::aboutToShow, this, [this] {
-    updateActions();
+    updateActionsNow();
     prepareSearchMenu();
     prepareMarkMenu();
   });
