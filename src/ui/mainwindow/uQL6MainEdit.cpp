@@ -6,21 +6,15 @@
 #include "core/commands/catalogue/move_command.h"
 #include "core/commands/catalogue/rename_delete.h"
 #include "core/commands/catalogue/tree_drag.h"
-#include "core/text/cp1251.h"
 #include "ui/mainwindow/left_panel.h"
 #include "ui/mainwindow/uQL6Main.h"
-#include "ui/widgets/uTreeModel.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QSplitter>
-#include <QStyle>
 #include <QTimer>
 
 void TfmQL6Main::connectEditHandlers() {

@@ -4,10 +4,10 @@
 #include "core/commands/viewer/navigation.h"
 #include "core/commands/viewer/notes.h"
 #include "core/text/cp1251.h"
+#include "ui/dialogs/uBrowserOptions.h"
 #include "ui/mainwindow/find_bar.h"
 #include "ui/mainwindow/layout_helpers.h"
 #include "ui/qt/qt_browser.h"
-#include "ui/qt/uBrowserOptions.h"
 #include "ui/widgets/uTreeIcons.h"
 
 #include <QAbstractItemView>

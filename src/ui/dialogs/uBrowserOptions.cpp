@@ -1,4 +1,4 @@
-#include "ui/qt/uBrowserOptions.h"
+#include "ui/dialogs/uBrowserOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
