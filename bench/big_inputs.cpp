@@ -4,16 +4,16 @@
 // over pages far larger than a thread should hold.
 //
 // usage: big_inputs [--cli QUILLORA_CLI] [--only import|in-found|big-pages]
-#include "app/main_state.h"
-#include "platform/silent_ui.h"
+#include "core/catalogue/menu_list.h"
+#include "core/catalogue/tree_file.h"
+#include "core/commands/search/search_run.h"
+#include "core/ports/silent_ui.h"
+#include "core/state/main_state.h"
+#include "core/text/cp1251.h"
 #include "process_memory.h"
 #include "sample_tree.h"
 #include "scratch_dir.h"
-#include "search/search_run.h"
 #include "stopwatch.h"
-#include "text/cp1251.h"
-#include "tree/menu_list.h"
-#include "tree/tree_file.h"
 
 #include <cstdio>
 #include <cstdlib>

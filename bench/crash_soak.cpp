@@ -1,6 +1,6 @@
 // Kills an editing process at random moments and counts the trees that the
 // next start could not load or loaded older than the last completed step.
-#include "safety/crash_soak.h"
+#include "crash_soak.h"
 
 #include "scratch_dir.h"
 

@@ -1,6 +1,6 @@
 // Time to highlight one long line without spaces, as a found article with a
 // minified page or a long data line opens.
-#include "search/highlight.h"
+#include "core/search/highlight.h"
 #include "stopwatch.h"
 
 #include <cstdio>

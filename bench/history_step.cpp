@@ -1,14 +1,14 @@
 // One recorded edit step and one undo on a large tree, against copying the
 // tree file with cp twice (a step writes the tree twice) and once (an undo
 // reads it once and writes it once).
-#include "app/main_state.h"
+#include "core/catalogue/tree_file.h"
+#include "core/commands/history/tree_steps.h"
+#include "core/ports/silent_ui.h"
+#include "core/state/main_state.h"
 #include "plain_io.h"
-#include "platform/silent_ui.h"
-#include "safety/tree_history.h"
 #include "sample_tree.h"
 #include "scratch_dir.h"
 #include "stopwatch.h"
-#include "tree/tree_file.h"
 
 #include <cstdio>
 #include <cstdlib>

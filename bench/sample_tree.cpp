@@ -1,7 +1,7 @@
 #include "sample_tree.h"
 
-#include "text/cp1251.h"
-#include "tree/tree_ops.h"
+#include "core/catalogue/tree_ops.h"
+#include "core/text/cp1251.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tree/tree_list.h"
+#include "core/catalogue/tree_list.h"
 
 namespace ql::bench {
 

@@ -1,12 +1,12 @@
 // How loading and saving a large catalogue compares with plain file
 // operations on the same bytes: a load should cost little more than reading
 // the file, a save little more than an fsync'ed copy.
+#include "core/catalogue/tree_file.h"
 #include "plain_io.h"
 #include "process_memory.h"
 #include "sample_tree.h"
 #include "scratch_dir.h"
 #include "stopwatch.h"
-#include "tree/tree_file.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,8 +1,8 @@
 // Peak memory of reading crafted tree files against their size: a file that
 // asks for far more memory than it has bytes must be refused early, while
 // ordinary shapes load.
+#include "core/catalogue/tree_file.h"
 #include "process_memory.h"
-#include "tree/tree_file.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // archive or nothing: never one outside it, not through "..", a leading
 // slash or a symbolic link, and exactly when the archive's name rule says
 // the file exists.
-#include "files/base_path.h"
+#include "core/files/base_path.h"
+#include "core/search/article_file.h"
+#include "core/text/cp1251.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
-#include "search/article_file.h"
-#include "text/cp1251.h"
 
 #include <cstddef>
 #include <cstdint>

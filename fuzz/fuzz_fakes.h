@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/window_ports.h"
-#include "platform/browser.h"
-#include "platform/silent_ui.h"
-#include "viewer/notes.h"
+#include "core/commands/life/window_ports.h"
+#include "core/commands/viewer/notes.h"
+#include "core/ports/browser.h"
+#include "core/ports/silent_ui.h"
 
 #include <string>
 #include <vector>

@@ -1,14 +1,14 @@
 // css.css comes with the archive and may be edited by hand. The size read
 // from it is all digits of its first line with one (or of the second), and
 // a change touches only the font-size lines.
-#include "app/main_state.h"
-#include "files/atomic_file.h"
+#include "core/commands/viewer/font_size.h"
+#include "core/files/atomic_file.h"
+#include "core/state/main_state.h"
+#include "core/text/lines.h"
+#include "core/text/title_key.h"
 #include "fuzz_check.h"
 #include "fuzz_fakes.h"
 #include "fuzz_folder.h"
-#include "text/lines.h"
-#include "text/title_key.h"
-#include "viewer/font_size.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,12 +1,12 @@
 // form.ini keeps the tree's sort state and the browser options. Whatever it
 // holds, the restored state is one the program can have, it leaves the tree
 // whole, and storing it again gives back the same state.
-#include "app/ini_file.h"
-#include "app/main_state.h"
-#include "app/startup.h"
+#include "core/catalogue/tree_ops.h"
+#include "core/commands/life/startup.h"
+#include "core/files/ini_file.h"
+#include "core/state/main_state.h"
+#include "core/viewer/browser_options.h"
 #include "fuzz_check.h"
-#include "tree/tree_ops.h"
-#include "viewer/browser_options.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,10 +1,10 @@
 // quillora-cli search --in-found reads an earlier result list, a file any
 // program may have written. A readable list, printed again the way the
 // command prints its results, must read back as the same lines.
+#include "core/search/found_list.h"
+#include "core/text/cp1251.h"
+#include "core/text/lines.h"
 #include "fuzz_check.h"
-#include "search/found_list.h"
-#include "text/cp1251.h"
-#include "text/lines.h"
 
 #include <cstddef>
 #include <cstdint>

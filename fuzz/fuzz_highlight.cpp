@@ -2,13 +2,13 @@
 // may hold anything. Marking only wraps occurrences of the word in balanced
 // mark spans: taking the spans out gives the line back, and frame lines,
 // lines without the word and markup names stay as they were.
+#include "core/search/frame_markers.h"
+#include "core/search/highlight.h"
+#include "core/search/tag_table.h"
+#include "core/search/text_search.h"
+#include "core/text/lines.h"
+#include "core/text/title_key.h"
 #include "fuzz_check.h"
-#include "search/frame_markers.h"
-#include "search/highlight.h"
-#include "search/tag_table.h"
-#include "search/text_search.h"
-#include "text/lines.h"
-#include "text/title_key.h"
 
 #include <cstddef>
 #include <cstdint>

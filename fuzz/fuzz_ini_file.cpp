@@ -1,7 +1,7 @@
 // form.ini and interface.ini live in the archive folder and may be edited
 // by hand or cut short. Whatever is read must be written back so that it
 // reads the same, and any value the program stores must come back unchanged.
-#include "app/ini_file.h"
+#include "core/files/ini_file.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 

@@ -1,7 +1,7 @@
 // interface.ini and interface.bak keep the toolbar layout as hex digits in a
 // small ini. A damaged file must leave the layout alone or hand over exactly
 // the bytes its digits spell; any layout must survive its own save and load.
-#include "app/startup.h"
+#include "core/commands/life/startup.h"
 #include "fuzz_check.h"
 #include "fuzz_fakes.h"
 #include "fuzz_folder.h"

@@ -2,13 +2,13 @@
 // holds, the import must build a well-formed three-level tree whose counts
 // match its structure, and every article's file must really lie in the
 // archive folder, whatever links and folders stand in the way.
-#include "files/base_path.h"
+#include "core/catalogue/menu_list.h"
+#include "core/catalogue/tree_file.h"
+#include "core/catalogue/tree_ops.h"
+#include "core/files/base_path.h"
+#include "core/ports/silent_ui.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
-#include "platform/silent_ui.h"
-#include "tree/menu_list.h"
-#include "tree/tree_file.h"
-#include "tree/tree_ops.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,16 +2,16 @@
 // both the location (from pages and lists) and the file (written by anyone)
 // come from outside. A note's name stays in the notes folder, a note file
 // shows as the lines it holds, and saving what is shown keeps those lines.
-#include "app/main_state.h"
-#include "files/atomic_file.h"
+#include "core/catalogue/note_file.h"
+#include "core/commands/viewer/notes.h"
+#include "core/files/atomic_file.h"
+#include "core/state/main_state.h"
+#include "core/text/cp1251.h"
+#include "core/text/lines.h"
+#include "core/viewer/location.h"
 #include "fuzz_check.h"
 #include "fuzz_fakes.h"
 #include "fuzz_folder.h"
-#include "text/cp1251.h"
-#include "text/lines.h"
-#include "viewer/location.h"
-#include "viewer/note_file.h"
-#include "viewer/notes.h"
 
 #include <cstddef>
 #include <cstdint>

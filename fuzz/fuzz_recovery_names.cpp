@@ -3,13 +3,13 @@
 // file name may stand there. Every listed copy exists, each kind is found
 // in any letter case, the texts are valid UTF-8 for UTF-8 names, and the
 // pruning keeps at most three older daily copies besides today's.
-#include "app/main_state.h"
+#include "core/commands/history/recovery.h"
+#include "core/commands/history/snapshots.h"
+#include "core/state/main_state.h"
+#include "core/text/cp1251.h"
+#include "core/text/title_key.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
-#include "safety/recovery.h"
-#include "safety/snapshots.h"
-#include "text/cp1251.h"
-#include "text/title_key.h"
 
 #include <algorithm>
 #include <cstddef>

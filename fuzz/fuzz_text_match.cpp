@@ -1,12 +1,12 @@
 // Full-text search matches typed queries against article bytes of any kind.
 // The fast scanner must agree with the plain per-line rule on every text,
 // and the query split must give only significant words, each once.
+#include "core/search/match.h"
+#include "core/search/query.h"
+#include "core/search/text_search.h"
+#include "core/text/lines.h"
+#include "core/text/title_key.h"
 #include "fuzz_check.h"
-#include "search/match.h"
-#include "search/query.h"
-#include "search/text_search.h"
-#include "text/lines.h"
-#include "text/title_key.h"
 
 #include <cstddef>
 #include <cstdint>

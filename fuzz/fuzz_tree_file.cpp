@@ -1,8 +1,8 @@
 // Any bytes may arrive as a tree file (backups, snapshots, files opened from
 // the shell). Reading must never misbehave, and whatever it accepts must
 // survive our own save and load unchanged.
+#include "core/catalogue/tree_file.h"
 #include "fuzz_check.h"
-#include "tree/tree_file.h"
 
 #include <algorithm>
 #include <cstddef>

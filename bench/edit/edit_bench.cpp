@@ -1,19 +1,19 @@
 // Times catalogue edits, each with its history step, as multiples of one
 // tree save in the same run.
-#include "app/main_state.h"
-#include "platform/edit_dialogs.h"
-#include "platform/silent_ui.h"
-#include "platform/text_measure.h"
-#include "platform/ui.h"
-#include "safety/tree_history.h"
-#include "text/cp1251.h"
-#include "tree/add_cat_form.h"
-#include "tree/add_commands.h"
-#include "tree/move_command.h"
-#include "tree/move_form.h"
-#include "tree/rename_delete.h"
-#include "tree/tree_file.h"
-#include "tree/tree_ops.h"
+#include "core/catalogue/tree_file.h"
+#include "core/catalogue/tree_ops.h"
+#include "core/commands/catalogue/add_commands.h"
+#include "core/commands/catalogue/move_command.h"
+#include "core/commands/catalogue/rename_delete.h"
+#include "core/commands/history/tree_steps.h"
+#include "core/forms/add_cat_form.h"
+#include "core/forms/move_form.h"
+#include "core/ports/edit_dialogs.h"
+#include "core/ports/silent_ui.h"
+#include "core/ports/text_measure.h"
+#include "core/ports/ui.h"
+#include "core/state/main_state.h"
+#include "core/text/cp1251.h"
 
 #include <algorithm>
 #include <chrono>

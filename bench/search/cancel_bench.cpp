@@ -1,10 +1,10 @@
 // How soon a full-text search stops after Esc: the Ui turns cancelRequested
 // true a fixed time after the progress window opens, and the run's return
 // is timed from that moment.
-#include "app/main_state.h"
-#include "search/search_run.h"
-#include "text/cp1251.h"
-#include "tree/tree_file.h"
+#include "core/catalogue/tree_file.h"
+#include "core/commands/search/search_run.h"
+#include "core/state/main_state.h"
+#include "core/text/cp1251.h"
 
 #include <chrono>
 #include <cstdio>

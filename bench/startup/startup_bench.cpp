@@ -1,8 +1,8 @@
 // Time from start to the first shown window: Quillora on a tree of 100,000
 // articles against a bare program that only shows an empty web view, in one
 // run. Needs a display (run it under xvfb-run).
-#include "tree/tree_file.h"
-#include "tree/tree_list.h"
+#include "core/catalogue/tree_file.h"
+#include "core/catalogue/tree_list.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 // article, against a bare QWebEngineView loading the same files, in turns.
 #include "../scratch_dir.h"
 #include "../stopwatch.h"
-#include "app/uQL6Main.h"
-#include "platform/silent_ui.h"
-#include "platform/system_info.h"
-#include "tree/menu_list.h"
-#include "tree/tree_file.h"
-#include "tree/tree_ops.h"
+#include "core/catalogue/menu_list.h"
+#include "core/catalogue/tree_file.h"
+#include "core/catalogue/tree_ops.h"
+#include "core/ports/silent_ui.h"
+#include "core/ports/system_info.h"
+#include "ui/mainwindow/uQL6Main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

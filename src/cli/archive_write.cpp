@@ -1,6 +1,6 @@
 #include "cli/archive_write.h"
 
-#include "platform/system_info.h"
+#include "core/ports/system_info.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/archive_lock.h"
+#include "core/files/archive_lock.h"
 
 #include <filesystem>
 #include <iosfwd>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/silent_ui.h"
+#include "core/ports/silent_ui.h"
 
 #include <iosfwd>
 

@@ -1,6 +1,6 @@
-#include "app/main_state.h"
 #include "cli/search_commands.h"
 #include "cli/tree_commands.h"
+#include "core/state/main_state.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "cli/terminal_text.h"
 
-#include "text/cp1251.h"
+#include "core/text/cp1251.h"
 
 #include <cstdio>
 

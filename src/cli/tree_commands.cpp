@@ -1,13 +1,13 @@
 #include "cli/tree_commands.h"
 
-#include "app/main_state.h"
 #include "cli/archive_write.h"
 #include "cli/console_ui.h"
 #include "cli/terminal_text.h"
-#include "files/atomic_file.h"
-#include "safety/tree_commands.h"
-#include "text/cp1251.h"
-#include "tree/tree_file.h"
+#include "core/catalogue/tree_file.h"
+#include "core/commands/history/tree_commands.h"
+#include "core/files/atomic_file.h"
+#include "core/state/main_state.h"
+#include "core/text/cp1251.h"
 
 #include <nlohmann/json.hpp>
 #include <ostream>

@@ -1,9 +1,9 @@
-#include "files/archive_lock.h"
-#include "platform/system_info.h"
+#include "core/catalogue/tree_file.h"
+#include "core/files/archive_lock.h"
+#include "core/ports/system_info.h"
+#include "core/text/cp1251.h"
 #include "support/temp_dir.h"
 #include "support/tree_builder.h"
-#include "text/cp1251.h"
-#include "tree/tree_file.h"
 
 #include <array>
 #include <cstdio>

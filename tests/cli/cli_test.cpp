@@ -1,8 +1,8 @@
+#include "core/catalogue/tree_file.h"
+#include "core/text/cp1251.h"
 #include "support/run_cli.h"
 #include "support/temp_dir.h"
 #include "support/tree_builder.h"
-#include "text/cp1251.h"
-#include "tree/tree_file.h"
 
 #include <array>
 #include <cstdio>

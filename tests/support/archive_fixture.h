@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/main_state.h"
+#include "core/catalogue/tree_file.h"
+#include "core/state/main_state.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/tree_builder.h"
-#include "tree/tree_file.h"
 
 #include <gtest/gtest.h>
 

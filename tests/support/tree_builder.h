@@ -1,7 +1,7 @@
 #pragma once
 
-#include "text/cp1251.h"
-#include "tree/tree_list.h"
+#include "core/catalogue/tree_list.h"
+#include "core/text/cp1251.h"
 
 #include <string>
 #include <vector>

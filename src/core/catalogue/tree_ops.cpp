@@ -1,0 +1,278 @@
+#include "core/catalogue/tree_ops.h"
+
+#include "core/text/title_key.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+namespace ql {
+namespace {
+
+std::optional<long long> parseInteger(std::string_view text) {
+  text = text::trimmed(text);
+  if (!text.empty() && text.front() == '+')
+    text.remove_prefix(1);
+  long long value = 0;
+  const auto* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end)
+    return std::nullopt;
+  return value;
+}
+
+int compareBytes(std::string_view a, std::string_view b) {
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+template <typename Fn> void forEachAtLevel(const TreeList& tree, int level, Fn&& fn) {
+  for (int c = 0; c < tree.topCount(); ++c) {
+    TreeNode* category = tree.top(c);
+    if (level == kCategoryLevel) {
+      if (fn(*category))
+        return;
+      continue;
+    }
+    for (int s = 0; s < category->childCount(); ++s) {
+      TreeNode* sub = category->child(s);
+      if (level == kSubCategoryLevel) {
+        if (fn(*sub))
+          return;
+        continue;
+      }
+      for (int a = 0; a < sub->childCount(); ++a)
+        if (fn(*sub->child(a)))
+          return;
+    }
+  }
+}
+
+bool titleExistsAtLevel(const TreeList& tree, std::string_view title, int level) {
+  return FindByTitleKey(tree, title, level) != nullptr;
+}
+
+template <typename Less> void sortLevel(TreeList& list, TreeNode* parent, const Less& less) {
+  list.sortSiblings(parent, less);
+  for (int i = 0; i < list.childCountOf(parent); ++i) {
+    TreeNode* child = list.childOf(parent, i);
+    if (child->childCount() > 1)
+      sortLevel(list, child, less);
+  }
+}
+
+} // namespace
+
+void SetupMainColumns(TreeList& tree) {
+  tree.setCaption(ColTitle, "  Названия");
+  tree.setCaption(ColCount, "");
+  tree.setCaption(ColFileName, "Имя файла");
+  tree.setCaption(ColState, "Состояние");
+  tree.setCaption(ColLook, "Просмотренная статья");
+  tree.setSortDirection(ColTitle, SortDirection::Up);
+}
+
+void SetupSearchColumns(TreeList& found) {
+  SetupMainColumns(found);
+  found.setFlat(true);
+}
+
+int CompareNodes(const TreeList& list, const TreeNode& a, const TreeNode& b) {
+  int column = 0;
+  while (column < kColumnCount && list.sortDirection(column) == SortDirection::None)
+    ++column;
+  if (column == kColumnCount)
+    return 0;
+  const bool up = list.sortDirection(column) == SortDirection::Up;
+  const TreeNode& first = up ? a : b;
+  const TreeNode& second = up ? b : a;
+  if (!text::trimmed(list.caption(column)).empty())
+    return compareBytes(first.value(column), second.value(column));
+  const auto x = parseInteger(first.value(column));
+  const auto y = parseInteger(second.value(column));
+  if (!x || !y)
+    return 0;
+  return *x < *y ? -1 : (*x > *y ? 1 : 0);
+}
+
+void SortTree(TreeList& list) {
+  int column = 0;
+  while (column < kColumnCount && list.sortDirection(column) == SortDirection::None)
+    ++column;
+  if (column == kColumnCount || list.empty())
+    return;
+  // The column and its kind are the same for every pair: decide them once.
+  const bool up = list.sortDirection(column) == SortDirection::Up;
+  const bool textual = !text::trimmed(list.caption(column)).empty();
+  list.beginUpdate();
+  if (textual) {
+    sortLevel(list, nullptr, [column, up](const TreeNode& a, const TreeNode& b) {
+      return up ? a.value(column) < b.value(column) : b.value(column) < a.value(column);
+    });
+  } else {
+    sortLevel(list, nullptr, [&list](const TreeNode& a, const TreeNode& b) {
+      return CompareNodes(list, a, b) < 0;
+    });
+  }
+  list.endUpdate();
+}
+
+std::int32_t NodeImageIndex(const TreeList& list, const TreeNode& node) {
+  std::int32_t icon = 4;
+  if (list.flat() || node.level() >= kArticleLevel) {
+    const std::string& state = node.value(ColState);
+    if (state == kMarkFavorite)
+      icon = 8;
+    else if (state == kMarkNew)
+      icon = 6;
+    else if (state == kMarkRead)
+      icon = 10;
+  } else {
+    icon = node.expanded() ? 2 : 0;
+  }
+  if (list.hot() == &node || node.isSelected() || list.focused() == &node)
+    ++icon;
+  return icon;
+}
+
+void StoreNodeImage(const TreeList& list, TreeNode& node) {
+  const std::int32_t icon = NodeImageIndex(list, node);
+  node.imageIndex = icon;
+  node.selectedIndex = icon;
+}
+
+void RefreshSelectedImages(TreeList& list) {
+  for (int i = 0; i < list.selectedCount(); ++i)
+    StoreNodeImage(list, *list.selected(i));
+}
+
+std::string StatusCounts::categoriesText() const {
+  return "Категорий: " + std::to_string(categories);
+}
+
+std::string StatusCounts::subCategoriesText() const {
+  return "Подкатегорий: " + std::to_string(subCategories);
+}
+
+std::string StatusCounts::articlesText() const {
+  return "Статей в архиве: " + std::to_string(articles);
+}
+
+StatusCounts CountTree(const TreeList& tree) {
+  StatusCounts counts;
+  counts.categories = tree.topCount();
+  for (int c = 0; c < tree.topCount(); ++c) {
+    const TreeNode* category = tree.top(c);
+    counts.subCategories += category->childCount();
+    for (int s = 0; s < category->childCount(); ++s)
+      counts.articles += category->child(s)->childCount();
+  }
+  return counts;
+}
+
+void RecountTree(TreeList& tree) {
+  tree.beginUpdate();
+  for (int c = 0; c < tree.topCount(); ++c) {
+    TreeNode* category = tree.top(c);
+    category->setValue(ColCount, std::to_string(category->childCount()));
+    for (int s = 0; s < category->childCount(); ++s) {
+      TreeNode* sub = category->child(s);
+      sub->setValue(ColCount, std::to_string(sub->childCount()));
+    }
+  }
+  SortTree(tree);
+  tree.endUpdate();
+}
+
+int CountValue(std::string_view text) {
+  const auto value = parseInteger(text);
+  if (!value || *value < INT32_MIN || *value > INT32_MAX)
+    return 0;
+  return static_cast<int>(*value);
+}
+
+void AdjustCount(TreeNode& node, int delta) {
+  node.setValue(ColCount, std::to_string(CountValue(node.value(ColCount)) + delta));
+}
+
+TreeNode* FindByTitleKey(const TreeList& tree, std::string_view title, int level) {
+  const std::string_view wanted = text::trimmed(title);
+  if (wanted.empty())
+    return nullptr;
+  TreeNode* found = nullptr;
+  forEachAtLevel(tree, level, [&](TreeNode& node) {
+    // Same as comparing title keys, without building one per node.
+    if (text::sameTextIgnoringCase(text::trimmed(node.value(ColTitle)), wanted))
+      found = &node;
+    return found != nullptr;
+  });
+  return found;
+}
+
+bool IsValidTitle(std::string_view title) {
+  return text::trimmed(title).find_first_of(kForbiddenTitleChars) == std::string_view::npos;
+}
+
+bool CategoryExists(const TreeList& tree, std::string_view title) {
+  return titleExistsAtLevel(tree, title, kCategoryLevel);
+}
+
+bool SubCategoryExists(const TreeList& tree, std::string_view title) {
+  return titleExistsAtLevel(tree, title, kSubCategoryLevel);
+}
+
+bool ArticleExists(const TreeList& tree, std::string_view title) {
+  return titleExistsAtLevel(tree, title, kArticleLevel);
+}
+
+std::string MarkOfFile(const TreeList& tree, std::string_view fileName) {
+  std::string mark;
+  forEachAtLevel(tree, kArticleLevel, [&](const TreeNode& article) {
+    if (article.value(ColFileName) != fileName)
+      return false;
+    mark = article.value(ColState);
+    return true;
+  });
+  return mark;
+}
+
+void SyncFoundMarks(const TreeList& tree, ResultList& found) {
+  if (found.empty())
+    return;
+  // One pass over the tree for the file names the list holds; the first
+  // article of a file name wins, as in MarkOfFile.
+  std::unordered_map<std::string_view, const std::string*> marks;
+  for (int i = 0; i < found.topCount(); ++i)
+    marks.emplace(found.top(i)->value(ColFileName), nullptr);
+  forEachAtLevel(tree, kArticleLevel, [&](const TreeNode& article) {
+    const auto it = marks.find(article.value(ColFileName));
+    if (it != marks.end() && it->second == nullptr)
+      it->second = &article.value(ColState);
+    return false;
+  });
+  found.beginUpdate();
+  for (int i = 0; i < found.topCount(); ++i) {
+    TreeNode* item = found.top(i);
+    const std::string* mark = marks.at(item->value(ColFileName));
+    item->setValue(ColState, mark == nullptr ? std::string() : *mark);
+  }
+  found.endUpdate();
+}
+
+Rgb LightenColor(Rgb colour, int percent) {
+  Rgb result = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const long long c = (colour >> shift) & 0xFF;
+    const long long scaled = c * 100 + (255 - c) * percent;
+    long long q = scaled / 100;
+    const long long r = scaled % 100;
+    if (r > 50 || (r == 50 && (q % 2) != 0))
+      ++q;
+    result |= static_cast<Rgb>(std::clamp<long long>(q, 0, 255)) << shift;
+  }
+  return result;
+}
+
+} // namespace ql

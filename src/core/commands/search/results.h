@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/catalogue/tree_list.h"
+#include "core/ports/ui.h"
+
+#include <string>
+
+namespace ql {
+struct MainState;
+}
+
+namespace ql::search {
+
+inline constexpr int kNothingFoundTopic = 64;
+
+// "Найдено статей: %d", UTF-8.
+std::string FoundCountText(int count);
+
+// Appends a copy of the article's five values, without refresh.
+TreeNode* AppendResult(const TreeNode& article, ResultList& list);
+// With refresh: the copy goes where a stable re-sort of the sorted list
+// would put it (after its equals), and the count label follows.
+TreeNode* AppendResult(const TreeNode& article, ResultList& list, std::string& countLabel);
+
+// End of a run: the nothing-found box or the result page, then the count.
+void FinishResults(MainState& state, Ui& ui);
+
+// Page switching of the left panel.
+bool ShowFoundedArticlesEnabled(const MainState& state);
+void ShowFoundedArticles(MainState& state);
+bool TreeListEnabled(const MainState& state);
+void ShowTreeList(MainState& state);
+void HideMenuPanel(MainState& state);
+
+} // namespace ql::search

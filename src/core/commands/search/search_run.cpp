@@ -1,0 +1,185 @@
+#include "core/commands/search/search_run.h"
+
+#include "core/catalogue/tree_ops.h"
+#include "core/catalogue/tree_select.h"
+#include "core/commands/search/filters.h"
+#include "core/commands/search/results.h"
+#include "core/search/parallel_match.h"
+#include "core/search/query.h"
+#include "core/state/main_state.h"
+#include "core/text/cp1251.h"
+#include "core/text/title_key.h"
+
+namespace ql::search {
+namespace {
+
+std::string statusText(int position, int maximum) {
+  return std::to_string(position) + " из " + std::to_string(maximum);
+}
+
+// clbStates: favourite, new, read, unread; other marks are never searched.
+bool markSelected(const SearchDialog& dialog, const std::string& mark) {
+  if (mark == kMarkFavorite)
+    return dialog.states[0].checked;
+  if (mark == kMarkNew)
+    return dialog.states[1].checked;
+  if (mark == kMarkRead)
+    return dialog.states[2].checked;
+  return mark.empty() && dialog.states[3].checked;
+}
+
+bool categoryChecked(const SearchDialog& dialog, const std::string& title) {
+  for (const auto& entry : dialog.cats)
+    if (text::sameTextIgnoringCase(entry.caption, title))
+      return entry.checked;
+  return false;
+}
+
+template <typename Fn>
+void forEachCandidate(const MainState& state, const SearchDialog& dialog, Fn&& fn) {
+  for (int c = 0; c < state.tree.topCount(); ++c) {
+    const TreeNode* category = state.tree.top(c);
+    if (!categoryChecked(dialog, category->value(ColTitle)))
+      continue;
+    for (int s = 0; s < category->childCount(); ++s)
+      for (int a = 0; a < category->child(s)->childCount(); ++a) {
+        const TreeNode* article = category->child(s)->child(a);
+        if (markSelected(dialog, article->value(ColState)))
+          fn(*article);
+      }
+  }
+}
+
+MatchItem itemOf(const TreeNode& node) {
+  return {node.value(ColTitle), node.value(ColFileName)};
+}
+
+// Before each article: events, then Esc. True when the run must stop.
+bool cancelled(Ui& ui) {
+  ui.processEvents();
+  return ui.cancelRequested();
+}
+
+void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, ParallelMatcher& matcher) {
+  const int count = dialog.foundCopy.topCount();
+  for (int i = 0; i < count; ++i) {
+    const TreeNode* item = dialog.foundCopy.top(i);
+    ui.progressOuter(i + 1, count);
+    ui.progressInner(i + 1, count);
+    ui.progressText(statusText(i + 1, count), text::toUtf8(item->value(ColTitle)));
+    if (cancelled(ui))
+      return;
+    if (matcher.matches(static_cast<std::size_t>(i)))
+      AppendResult(*item, state.found, state.search.foundCountLabel);
+  }
+}
+
+void searchTree(MainState& state, SearchDialog& dialog, Ui& ui, ParallelMatcher& matcher) {
+  const int categories = state.tree.topCount();
+  std::size_t next = 0;
+  for (int c = 0; c < categories; ++c) {
+    const TreeNode* category = state.tree.top(c);
+    if (!categoryChecked(dialog, category->value(ColTitle)))
+      continue;
+    ui.progressOuter(c + 1, categories);
+    ui.progressInner(0, category->childCount());
+    ui.progressText(statusText(c + 1, categories), text::toUtf8(category->value(ColTitle)));
+    for (int s = 0; s < category->childCount(); ++s) {
+      const TreeNode* sub = category->child(s);
+      ui.progressInner(s + 1, category->childCount());
+      for (int a = 0; a < sub->childCount(); ++a) {
+        const TreeNode* article = sub->child(a);
+        if (!markSelected(dialog, article->value(ColState)))
+          continue;
+        if (cancelled(ui))
+          return;
+        if (matcher.matches(next++))
+          AppendResult(*article, state.found, state.search.foundCountLabel);
+      }
+    }
+  }
+}
+
+} // namespace
+
+std::optional<SearchCriteria> CriteriaOf(const SearchDialog& dialog) {
+  if (text::trimmed(dialog.text).empty())
+    return std::nullopt;
+  SearchCriteria criteria;
+  criteria.mode = dialog.checkedMode;
+  criteria.titlesOnly = dialog.searchInCaptions;
+  criteria.wholeWords = dialog.wholeWords;
+  criteria.caseSensitive = EffectiveCaseSensitive(dialog);
+  criteria.phrase = dialog.text;
+  if (criteria.mode != SearchMode::ExactPhrase) {
+    criteria.words = SplitQuery(dialog.text);
+    if (criteria.words.empty())
+      return std::nullopt;
+  }
+  if (dialog.searchSameWords) {
+    criteria.phrase = ReduceWordForm(criteria.phrase);
+    for (auto& word : criteria.words)
+      word = ReduceWordForm(word);
+  }
+  return criteria;
+}
+
+bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, unsigned threads) {
+  if (text::trimmed(dialog.text).empty())
+    return false;
+  RememberPhrase(dialog.items, dialog.text);
+  const std::optional<SearchCriteria> criteria = CriteriaOf(dialog);
+  if (!criteria)
+    return false;
+
+  state.found.beginUpdate();
+  state.tree.beginUpdate();
+  if (dialog.searchInFounded) {
+    ClearTreeList(dialog.foundCopy);
+    for (int i = 0; i < state.found.topCount(); ++i)
+      AppendResult(*state.found.top(i), dialog.foundCopy);
+  }
+  ClearTreeList(state.found);
+  ui.progressOpen(kProgressCaption);
+  ui.progressOuter(0, state.tree.topCount());
+  dialog.enabled = false;
+
+  if (state.tree.topCount() > 0) {
+    HighlightState& highlight = state.search.highlight;
+    highlight.enabled = !criteria->titlesOnly;
+    highlight.words = criteria->mode == SearchMode::ExactPhrase
+                          ? std::vector<std::string>{criteria->phrase}
+                          : criteria->words;
+    highlight.caseSensitive = criteria->caseSensitive;
+    highlight.wholeWords = criteria->wholeWords;
+
+    const bool inFound = dialog.searchInFounded && dialog.searchInFoundedEnabled;
+    std::vector<MatchItem> items;
+    if (inFound) {
+      for (int i = 0; i < dialog.foundCopy.topCount(); ++i)
+        items.push_back(itemOf(*dialog.foundCopy.top(i)));
+    } else {
+      forEachCandidate(state, dialog, [&](const TreeNode& a) { items.push_back(itemOf(a)); });
+    }
+    const ArticleMatcher matcher(*criteria, state.baseDir);
+    ParallelMatcher parallel(matcher, std::move(items),
+                             threads == 0 ? ParallelMatcher::defaultThreads() : threads);
+    if (inFound)
+      searchInFound(state, dialog, ui, parallel);
+    else
+      searchTree(state, dialog, ui, parallel);
+  }
+
+  dialog.searchInFoundedEnabled = !state.found.empty();
+  if (!dialog.searchInFoundedEnabled)
+    dialog.searchInFounded = false;
+  dialog.enabled = true;
+  ui.progressClose();
+  FinishResults(state, ui);
+  state.tree.endUpdate();
+  state.found.endUpdate();
+  ShowFoundedArticles(state);
+  return true;
+}
+
+} // namespace ql::search

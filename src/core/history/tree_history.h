@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ql {
+
+// Step captions, as the history shows them (UTF-8; entries hold them in
+// the archive's code page).
+namespace step {
+inline constexpr const char* kAddCategory = "Добавление категории";
+inline constexpr const char* kAddSubCategory = "Добавление подкатегории";
+inline constexpr const char* kAddArticle = "Добавление статьи";
+inline constexpr const char* kDelete = "Удаление";
+inline constexpr const char* kRename = "Изменение заголовка";
+inline constexpr const char* kProperties = "Изменение свойств статьи";
+inline constexpr const char* kMove = "Перемещение";
+inline constexpr const char* kMark = "Маркировка статьи";
+inline constexpr const char* kLoadTree = "Загрузка дерева";
+inline constexpr const char* kClearTree = "Очистка дерева";
+} // namespace step
+
+// The edit history of one run: entries "N^caption~detail" in the
+// archive's code page, oldest first, each with a snapshot temp/N.tmp.
+struct TreeHistory {
+  std::vector<std::string> entries;
+  int index = -1;  // the entry the tree shows now
+  int counter = 0; // number of the last entry made; never reused in a run
+};
+
+struct HistoryEntry {
+  int number = 0;
+  std::string caption;
+  std::string detail;
+};
+HistoryEntry ParseHistoryEntry(const std::string& entry);
+
+// The index of the entry numbered `number`, or -1.
+int HistoryEntryIndex(const TreeHistory& history, int number);
+bool IsBlankHistoryEntry(const std::string& entry);
+
+std::filesystem::path TreeStepFile(const std::filesystem::path& baseDir, int number);
+
+} // namespace ql

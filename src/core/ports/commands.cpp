@@ -1,0 +1,182 @@
+#include "core/ports/commands.h"
+
+#include <array>
+
+namespace ql {
+namespace {
+
+constexpr std::array<CommandInfo, kCommandCount> kTable = {{
+    {Command::AppExit, "acAppExit", "&Выход", "Alt+F4", "Завершить работу с программой",
+     CommandIcon::Close, true},
+    {Command::InterfaceStandard, "acInterfaceStandard", "&Стандартный", "Ctrl+F1",
+     "Стандартный вид панелей инструментов", CommandIcon::None, true},
+    {Command::InterfaceEx, "acInterfaceEx", "&Расширенный", "Ctrl+F2",
+     "Расширенный вид панелей инструментов", CommandIcon::None, true},
+    {Command::InterfaceFlat, "acInterfaceFlat", "&Плоский", "Ctrl+F3",
+     "Плоский вид панелей инструментов", CommandIcon::None, true},
+    {Command::RestoreToolbars, "acRestoreToolbars", "Первоначальный расклад", "",
+     "Восстановить первоначальный расклад панелей инструментов", CommandIcon::None, true},
+    {Command::TreeList, "acTreeList", "&Показать дерево статей", "F11", "Показать дерево статей",
+     CommandIcon::None, true},
+    {Command::Expand, "acExpand", "&Развернуть весь список", "Ctrl+Alt+Down",
+     "Развернуть все категории", CommandIcon::None, true},
+    {Command::Collapse, "acCollapse", "&Свернуть весь список", "Ctrl+Alt+Up",
+     "Свернуть все категории", CommandIcon::None, true},
+    {Command::SortName, "acSortName", "По &названию", "", "Сортировать дерево по названиям",
+     CommandIcon::None, true},
+    {Command::SortCount, "acSortCount", "По &количеству вложений", "",
+     "Сортировать дерево по количеству вложений", CommandIcon::None, true},
+    {Command::SortOrder, "acSortOrder", "&Изменить порядок", "",
+     "Изменить порядок сортировки на обратный", CommandIcon::None, true},
+    {Command::AddCategory, "acAddCategory", "Добавить &категорию...", "Alt+Ins",
+     "Добавить новую категорию или подкатегорию", CommandIcon::None, true},
+    {Command::AddArticle, "acAddArticle", "Добавить &статью...", "Ins", "Добавить новую статью",
+     CommandIcon::None, true},
+    {Command::DelArticleOrCat, "acDelArticleOrCat", "&Удалить статью", "Ctrl+Del",
+     "Удаление статьи или категории", CommandIcon::None, true},
+    {Command::Move, "acMove", "Пере&местить...", "", "Переместить статью или подкатегорию",
+     CommandIcon::None, true},
+    {Command::CheckFavorite, "acCheckFavorite", "&избранную", "Ctrl+1",
+     "Отметить статью как избранную", CommandIcon::None, true},
+    {Command::CheckNew, "acCheckNew", "&новую", "Ctrl+2", "Отметить статью как новую",
+     CommandIcon::None, true},
+    {Command::CheckReaded, "acCheckReaded", "&прочитанную", "Ctrl+3",
+     "Отметить статью как прочитанную", CommandIcon::None, true},
+    {Command::CheckNonReaded, "acCheckNonReaded", "н&епрочитанную", "Ctrl+4",
+     "Отметить статью как непрочитанную", CommandIcon::None, true},
+    // Alt+Enter means the main Enter key as well as the keypad's.
+    {Command::ArticlesProperties, "acArticlesProperties", "С&войства статьи...",
+     "Alt+Return; Alt+Enter", "Изменить параметры статьи", CommandIcon::None, true},
+    {Command::TreeLoad, "acTreeLoad", "&Загрузить дерево...", "Ctrl+O",
+     "Загрузить дерево статей из файла", CommandIcon::None, true},
+    {Command::TreeSave, "acTreeSave", "Со&хранить дерево...", "Ctrl+S",
+     "Сохранить дерево статей в файл", CommandIcon::None, true},
+    {Command::TreeClear, "acTreeClear", "О&чистить дерево", "", "Удалить все статьи из дерева",
+     CommandIcon::None, true},
+    {Command::TreeUndo, "acTreeUndo", "&Отменить действие", "Ctrl+Z", "Отменить последнее действие",
+     CommandIcon::Left, true},
+    {Command::TreeRedo, "acTreeRedo", "&Вернуть действие", "Ctrl+Y", "Вернуть отменённое действие",
+     CommandIcon::Right, true},
+    {Command::Blank, "acBlank", "&Пустая страница", "", "Показать пустую страницу",
+     CommandIcon::None, true},
+    {Command::Back, "acBack", "Перейти &назад", "Alt+Left", "Перейти к предыдущей странице",
+     CommandIcon::Back, false},
+    {Command::Forward, "acForward", "Перейти &вперёд", "Alt+Right", "Перейти к следующей странице",
+     CommandIcon::Forward, false},
+    {Command::Stop, "acStop", "О&становить загрузку", "Esc", "Остановить загрузку страницы",
+     CommandIcon::Stop, true},
+    {Command::Refresh, "acRefresh", "О&бновить страницу", "F5", "Загрузить страницу заново",
+     CommandIcon::Reload, true},
+    {Command::GoAddress, "acGoAddress", "&Перейти по адресу", "",
+     "Перейти по адресу из адресной строки", CommandIcon::Play, true},
+    {Command::NoteAdd, "acNoteAdd", "&Добавить заметки", "", "Добавить примечание к статье",
+     CommandIcon::None, false},
+    {Command::NoteDelete, "acNoteDelete", "&Убрать примечание", "", "Удалить примечание к статье",
+     CommandIcon::Discard, false},
+    {Command::NoteSave, "acNoteSave", "&Сохранить...", "Ctrl+Shift+S",
+     "Сохранить примечание в файл", CommandIcon::Save, false},
+    {Command::NoteLoad, "acNoteLoad", "&Загрузить...", "", "Загрузить примечание из файла",
+     CommandIcon::Open, true},
+    {Command::NoteLockPanel, "acNoteLockPanel", "&Закрепить примечание", "",
+     "Не скрывать панель примечания", CommandIcon::Apply, true},
+    {Command::DelAllNotes, "acDelAllNotes", "&Удалить все примечания", "",
+     "Удалить примечания ко всем статьям", CommandIcon::None, false},
+    {Command::FontSizeUp, "acFontSizeUp", "У&величить", "Ctrl+Shift+Up",
+     "Увеличить размер шрифта статей", CommandIcon::None, false},
+    {Command::FontSizeDown, "acFontSizeDown", "У&меньшить", "Ctrl+Shift+Down",
+     "Уменьшить размер шрифта статей", CommandIcon::None, false},
+    {Command::SaveHTML, "acSaveHTML", "&Сохранить HTML-страницу...", "Ctrl+Alt+S",
+     "Сохранить страницу в файл", CommandIcon::Save, true},
+    {Command::Print, "acPrint", "Пе&чать", "Ctrl+P", "Напечатать страницу", CommandIcon::File,
+     true},
+    {Command::Source, "acSource", "&Исходный код", "", "Показать исходный код страницы",
+     CommandIcon::None, true},
+    {Command::BrowserOptions, "acBrowserOptions", "&Настройки браузера...", "F4",
+     "Настройки браузера", CommandIcon::None, true},
+    {Command::Search, "acSearch", "По&иск статей", "F3", "Искать статьи по названию",
+     CommandIcon::DetailedView, true},
+    {Command::SearchInArticlesText, "acSearchInArticlesText", "Искать по &тексту...", "Ctrl+F",
+     "Искать слова в текстах статей", CommandIcon::None, true},
+    {Command::ShowFavorite, "acShowFavorite", "&избранные", "", "Показать избранные статьи",
+     CommandIcon::None, true},
+    {Command::ShowNew, "acShowNew", "&новые", "", "Показать новые статьи", CommandIcon::None, true},
+    {Command::ShowReaded, "acShowReaded", "&прочитанные", "", "Показать прочитанные статьи",
+     CommandIcon::None, true},
+    {Command::ShowNonReaded, "acShowNonReaded", "н&епрочитанные", "",
+     "Показать непрочитанные статьи", CommandIcon::None, true},
+    {Command::ArticlesWithNote, "acArticlesWithNote", "С при&мечанием", "",
+     "Показать статьи с примечанием", CommandIcon::None, true},
+    {Command::ArticlesWithoutNote, "acArticlesWithoutNote", "Бе&з примечания", "",
+     "Показать статьи без примечания", CommandIcon::None, true},
+    {Command::ArticlesLooked, "acArticlesLooked", "Прос&мотренные", "",
+     "Показать просмотренные статьи", CommandIcon::None, true},
+    {Command::ArticlesNotLooked, "acArticlesNotLooked", "Непросмотренн&ые", "",
+     "Показать непросмотренные статьи", CommandIcon::None, true},
+    {Command::Pointer, "acPointer", "&Указатель", "F6", "Указатель статей по названиям",
+     CommandIcon::None, true},
+    {Command::RandArticle, "acRandArticle", "&Случайная статья", "F7", "Открыть случайную статью",
+     CommandIcon::ContentsView, true},
+    {Command::ShowFoundedArticles, "acShowFoundedArticles", "Показать &найденные статьи",
+     "Ctrl+F11", "Показать список найденных статей", CommandIcon::None, true},
+    {Command::AllArticlesList, "acAllArticlesList", "&Все статьи списком", "",
+     "Показать все статьи одной страницей", CommandIcon::None, false},
+    {Command::Authors, "acAuthors", "Показать всех &авторов", "F9", "Показать список всех авторов",
+     CommandIcon::None, false},
+    {Command::AuthorsRating, "acAuthorsRating", "&Рейтинг авторов", "", "Показать рейтинг авторов",
+     CommandIcon::None, false},
+    {Command::GetNewArticles, "acGetNewArticles", "Скачать &новые статьи...", "F12",
+     "Скачать новые статьи с сайта", CommandIcon::Down, false},
+    {Command::TreeStat, "acTreeStat", "Статистика &дерева...", "", "Статистика дерева статей",
+     CommandIcon::None, false},
+    {Command::AppInIE, "acAppInIE", "&Интеграция программы...", "",
+     "Интеграция программы с системой", CommandIcon::None, false},
+    {Command::GetNews, "acGetNews", "Узнать &новости", "", "Узнать новости проекта",
+     CommandIcon::None, false},
+    {Command::ProjectHome, "acProjectHome", "&Перейти на сайт проекта", "", "Открыть сайт проекта",
+     CommandIcon::Home, false},
+    {Command::SendArticleByMail, "acSendArticleByMail", "Отправить свою стать&ю", "",
+     "Отправить свою статью в проект", CommandIcon::NewFolder, false},
+    {Command::SayToFriend, "acSayToFriend", "&Сообщить другу о проекте...", "",
+     "Рассказать другу о проекте", CommandIcon::None, false},
+    {Command::Help, "acHelp", "&Вызов справки", "F1", "Открыть справку", CommandIcon::Help, false},
+    {Command::SendBagsRep, "acSendBagsRep", "Написать о найденной о&шибке", "",
+     "Сообщить об ошибке в программе", CommandIcon::None, false},
+    {Command::ReviewsAndOffers, "acReviewsAndOffers", "&Отзывы и предложения", "",
+     "Отправить отзыв или предложение", CommandIcon::None, false},
+    {Command::HowToBeAuthor, "acHowToBeAuthor", "Как с&тать автором?", "",
+     "Как стать автором проекта", CommandIcon::None, false},
+    {Command::VersionNews, "acVersionNews", "Что &нового в версии?", "",
+     "Новое в этой версии программы", CommandIcon::None, false},
+    {Command::ShortCuts, "acShortCuts", "&Горячие клавиши", "", "Список горячих клавиш",
+     CommandIcon::None, false},
+    {Command::Advices, "acAdvices", "Полезные &советы", "",
+     "Полезные советы по работе с программой", CommandIcon::None, false},
+    {Command::About, "acAbout", "О програ&мме...", "", "О программе", CommandIcon::None, false},
+}};
+
+constexpr bool inEnumOrder() {
+  for (std::size_t i = 0; i < kTable.size(); ++i)
+    if (static_cast<std::size_t>(kTable[i].id) != i)
+      return false;
+  return true;
+}
+static_assert(inEnumOrder(), "the rows follow the order of enum Command");
+
+} // namespace
+
+std::span<const CommandInfo> CommandTable() {
+  return kTable;
+}
+
+const CommandInfo& CommandInfoOf(Command command) {
+  return kTable[static_cast<std::size_t>(command)];
+}
+
+std::optional<Command> CommandNamed(std::string_view name) {
+  for (const CommandInfo& info : kTable)
+    if (name == info.name)
+      return info.id;
+  return std::nullopt;
+}
+
+} // namespace ql

@@ -1,0 +1,30 @@
+#include "core/state/main_state.h"
+
+#include "core/ports/program_folder.h"
+
+namespace ql {
+
+MainState::MainState() : baseDir(DefaultBaseDir()) {
+  SetupMainColumns(tree);
+  SetupSearchColumns(found);
+}
+
+std::filesystem::path DefaultBaseDir() {
+  return ProgramFolder() / "base";
+}
+
+void UpdateStatusCounts(MainState& state) {
+  state.status = CountTree(state.tree);
+}
+
+MenuListImport ImportMenuList(MainState& state, Ui& ui) {
+  const auto listFile = state.baseDir / "menu.list";
+  MenuListImport result = ImportMenuList(state.tree, state.baseDir, listFile, ui);
+  if (result.imported) {
+    state.listImportProblems = result.problems;
+    state.importedFromList = true;
+  }
+  return result;
+}
+
+} // namespace ql

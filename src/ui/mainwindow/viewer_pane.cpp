@@ -1,0 +1,416 @@
+#include "ui/mainwindow/viewer_pane.h"
+
+#include "core/commands/viewer/font_size.h"
+#include "core/commands/viewer/navigation.h"
+#include "core/commands/viewer/notes.h"
+#include "core/text/cp1251.h"
+#include "ui/dialogs/uBrowserOptions.h"
+#include "ui/mainwindow/find_bar.h"
+#include "ui/mainwindow/layout_helpers.h"
+#include "ui/qt/qt_browser.h"
+#include "ui/widgets/uTreeIcons.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// Entries of the address list: no highlight bar, the selected row's text
+// in the trees' highlight text colour.
+class AddressItemDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    painter->fillRect(option.rect, option.palette.base());
+    const bool selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
+    painter->setPen(selected ? TreeHighlightText() : option.palette.color(QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(option.rect.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                      index.data().toString());
+  }
+};
+
+} // namespace
+
+ViewerPane::ViewerPane(ql::MainState& state, ql::Ui& ui, ql::FileDialogs& dialogs,
+                       CommandGuard guard, QWidget* parent)
+    : QWidget(parent), state_(state), ui_(ui), dialogs_(dialogs), guard_(guard) {
+  setObjectName(QStringLiteral("pnMain"));
+  WebBrowser = new QWebEngineView;
+  WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+  pnFind = new FindBar(WebBrowser);
+
+  dxDockNote = new QToolBar(QStringLiteral("Примечание"));
+  dxDockNote->setObjectName(QStringLiteral("dxDockNote"));
+  dxDockNote->setMovable(false);
+  dxDockNote->setIconSize(QSize(16, 16));
+  seNote = new QPlainTextEdit;
+  seNote->setObjectName(QStringLiteral("seNote"));
+  pnNote = stack({dxDockNote, seNote});
+  pnNote->setObjectName(QStringLiteral("pnNote"));
+
+  SplitterNote = new QSplitter(Qt::Vertical);
+  SplitterNote->setObjectName(QStringLiteral("SplitterNote"));
+  SplitterNote->addWidget(WebBrowser);
+  SplitterNote->addWidget(pnNote);
+  SplitterNote->setCollapsible(0, false);
+  SplitterNote->setStretchFactor(0, 1);
+  SplitterNote->setSizes({300, state_.viewer.note.panelHeight});
+  connect(SplitterNote, &QSplitter::splitterMoved, this, &ViewerPane::notePanelMoved);
+
+  pnAdmin = new QWidget;
+  pnAdmin->setObjectName(QStringLiteral("pnAdmin"));
+  pnAdmin->setFixedHeight(120);
+  auto* adminRow = new QVBoxLayout(pnAdmin);
+  adminRow->addWidget(new QLabel(QStringLiteral("Панель администратора")));
+  pnAdmin->hide();
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(pnFind);
+  column->addWidget(SplitterNote, 1);
+  column->addWidget(pnAdmin);
+
+  events_.onBeforeNavigate = [this](const std::string& at) { navigationStarts(at); };
+  events_.onNavigateComplete = [this](const std::string& at) { navigationEnded(at); };
+  events_.onDocumentComplete = [this] { ql::DocumentComplete(*browser_); };
+  events_.onStatusTextChange = [this](const std::string& text) { statusTextChanged(text); };
+  events_.onProgressChange = [this](int progress, int maximum) {
+    progressChanged(progress, maximum);
+  };
+  browser_ = new ql::QtBrowser(WebBrowser, events_);
+  browser_->setBaseDir(state_.baseDir);
+  buildAddressBox();
+  buildHistoryMenus();
+  buildNotes();
+  watchDownloads();
+  connect(WebBrowser, &QWebEngineView::printFinished, this, [this] { printer_.reset(); });
+  applyBrowserOptions();
+}
+
+ViewerPane::~ViewerPane() {
+  // The browser reports to events_ and the state until it is gone.
+  delete WebBrowser;
+}
+
+void ViewerPane::buildAddressBox() {
+  cbURLs = new QComboBox;
+  cbURLs->setObjectName(QStringLiteral("cbURLs"));
+  cbURLs->setEditable(true);
+  cbURLs->setMinimumWidth(260);
+  cbURLs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  cbURLs->setInsertPolicy(QComboBox::NoInsert);
+  auto* completer = new QCompleter(cbURLs->model(), cbURLs);
+  completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  completer->setCaseSensitivity(Qt::CaseInsensitive);
+  cbURLs->setCompleter(completer);
+  cbURLs->view()->setItemDelegate(new AddressItemDelegate(cbURLs));
+  completer->popup()->setItemDelegate(new AddressItemDelegate(completer->popup()));
+  // Typing or picking an entry of the list goes there.
+  auto changed = [this](const QString& text) {
+    run([&] { ql::AddressTextChanged(state_, *browser_, ql::LocationFromQString(text)); });
+  };
+  connect(cbURLs->lineEdit(), &QLineEdit::textEdited, this, changed);
+  connect(cbURLs, &QComboBox::textActivated, this, changed);
+  connect(completer, qOverload<const QString&>(&QCompleter::activated), this, changed);
+  cbURLs->lineEdit()->installEventFilter(this);
+}
+
+void ViewerPane::buildHistoryMenus() {
+  pmHistoryBack = new QMenu(this);
+  pmHistoryBack->setObjectName(QStringLiteral("pmHistoryBack"));
+  pmHistoryForward = new QMenu(this);
+  pmHistoryForward->setObjectName(QStringLiteral("pmHistoryForward"));
+  connect(pmHistoryBack, &QMenu::aboutToShow, this,
+          [this] { fillHistoryMenu(pmHistoryBack, true); });
+  connect(pmHistoryForward, &QMenu::aboutToShow, this,
+          [this] { fillHistoryMenu(pmHistoryForward, false); });
+}
+
+void ViewerPane::buildNotes() {
+  noteView_ = std::make_unique<NotePanelView>(SplitterNote, dxDockNote, seNote);
+  // The note panel shrinks to 2 pixels while it is not needed.
+  pnNote->setMinimumHeight(ql::kCollapsedNoteHeight);
+  QFont mono(QStringLiteral("Courier New"));
+  mono.setStyleHint(QFont::TypeWriter);
+  mono.setFamilies({QStringLiteral("Courier New"),
+                    QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+  seNote->setFont(mono);
+  seNote->setFrameShape(QFrame::NoFrame);
+  seNote->setLineWrapMode(QPlainTextEdit::NoWrap);
+  dxDockNote->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  connect(seNote, &QPlainTextEdit::textChanged, this, [this] {
+    ql::NoteEdited(state_, *noteView_);
+    emit noteEdited();
+  });
+}
+
+void ViewerPane::watchDownloads() {
+  // A failed save of the page is told; other downloads are not taken.
+  connect(WebBrowser->page()->profile(), &QWebEngineProfile::downloadRequested, this,
+          [this](QWebEngineDownloadRequest* download) {
+            if (!download->isSavePageDownload())
+              return;
+            connect(download, &QWebEngineDownloadRequest::stateChanged, this,
+                    [this](QWebEngineDownloadRequest::DownloadState state) {
+                      if (state == QWebEngineDownloadRequest::DownloadInterrupted)
+                        ui_.message(ql::MessageKind::Error, "Не удалось сохранить HTML-страницу!",
+                                    ql::MessageButtons::Ok, 42);
+                    });
+          });
+}
+
+int ViewerPane::noteHeight() const {
+  return SplitterNote->sizes().value(1);
+}
+
+void ViewerPane::setNoteHeight(int height) {
+  noteView_->setPanelHeight(height);
+}
+
+void ViewerPane::setBrowserOptions(const ql::BrowserOptions& options) {
+  browserOptions_ = options;
+  applyBrowserOptions();
+}
+
+void ViewerPane::toggleAdminPanel() {
+  pnAdmin->setVisible(!pnAdmin->isVisible());
+}
+
+void ViewerPane::run(const std::function<void()>& command) {
+  guard_.run(command);
+  showAddress();
+  emit stateChanged();
+}
+
+bool ViewerPane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != cbURLs->lineEdit() || event->type() != QEvent::KeyPress)
+    return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (cbURLs->completer()->popup()->isVisible())
+      return false; // the list takes its own Enter
+    goToAddress();
+    return true;
+  }
+  if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ShiftModifier) {
+    run([&] { ql::ClearAddressList(state_); });
+    return true;
+  }
+  return false;
+}
+
+void ViewerPane::showAddress() {
+  const ql::ViewerState& viewer = state_.viewer;
+  QStringList items;
+  for (const std::string& item : viewer.address.items)
+    items << ql::LocationToQString(item);
+  const QSignalBlocker quiet(cbURLs);
+  QStringList shown;
+  for (int i = 0; i < cbURLs->count(); ++i)
+    shown << cbURLs->itemText(i);
+  if (shown != items) {
+    cbURLs->clear();
+    cbURLs->addItems(items);
+  }
+  const QString text = ql::LocationToQString(viewer.address.text);
+  if (cbURLs->currentText() != text)
+    cbURLs->setEditText(text);
+}
+
+void ViewerPane::fillHistoryMenu(QMenu* menu, bool back) {
+  menu->clear();
+  const auto items = back ? ql::HistoryBackItems(state_) : ql::HistoryForwardItems(state_);
+  for (const auto& item : items) {
+    QAction* entry =
+        menu->addAction(LocationIconOf(item.icon, style()), ql::LocationToQString(item.caption));
+    entry->setStatusTip(ql::LocationToQString(item.location));
+    entry->setToolTip(entry->statusTip());
+    const std::string location = item.location;
+    connect(entry, &QAction::triggered, this,
+            [this, location] { run([&] { ql::OpenLocation(state_, *browser_, location); }); });
+  }
+}
+
+void ViewerPane::openArticleFromTree() {
+  run([&] { ql::OpenArticleFromTree(state_, ui_, *browser_); });
+}
+
+void ViewerPane::openLocation(const std::filesystem::path& location) {
+  const std::string utf8 = location.generic_string();
+  // A folder name that the code page cannot hold stays as its bytes, as
+  // the viewer's own locations do.
+  const std::string text = ql::text::fromUtf8(utf8).value_or(utf8);
+  run([&] { ql::OpenLocation(state_, *browser_, text); });
+}
+
+void ViewerPane::openBlankPage() {
+  run([&] { ql::OpenBlankPage(state_, *browser_); });
+}
+
+void ViewerPane::goBack() {
+  run([&] { ql::GoBack(state_, *browser_); });
+}
+
+void ViewerPane::goForward() {
+  run([&] { ql::GoForward(state_, *browser_); });
+}
+
+void ViewerPane::stop() {
+  browser_->stop();
+}
+
+void ViewerPane::refresh() {
+  run([&] { ql::RefreshPage(state_, *browser_); });
+}
+
+void ViewerPane::goToAddress() {
+  openAddress(ql::LocationFromQString(cbURLs->currentText()));
+}
+
+void ViewerPane::openAddress(const std::string& address) {
+  run([&] {
+    state_.viewer.address.text = address;
+    ql::NavigateToAddress(state_, *browser_);
+  });
+}
+
+void ViewerPane::fontSizeUp() {
+  run([&] { ql::ChangeArticleFontSize(state_, *browser_, true); });
+}
+
+void ViewerPane::fontSizeDown() {
+  run([&] { ql::ChangeArticleFontSize(state_, *browser_, false); });
+}
+
+void ViewerPane::openFindBar() {
+  pnFind->open();
+}
+
+void ViewerPane::savePage() {
+  ql::FileDialogRequest request;
+  request.defaultExtension = "html";
+  request.filter = "Веб-страницы (*.html)|*.html|Все файлы (*.*)|*.*";
+  request.initialFolder = QDir::homePath().toStdString();
+  request.confirmOverwrite = true;
+  const auto target = dialogs_.saveFile(request);
+  if (!target)
+    return;
+  // The page with its pictures and style sheets in a folder beside it.
+  WebBrowser->page()->save(QString::fromStdString(target->string()),
+                           QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+void ViewerPane::printPage() {
+  if (printer_)
+    return; // one print at a time
+  // The default printer, without asking; a failure is not told.
+  printer_ = std::make_unique<QPrinter>();
+  WebBrowser->print(printer_.get());
+}
+
+void ViewerPane::showPageSource() {
+  const QString title = QStringLiteral("Исходный код - ") + cbURLs->currentText();
+  WebBrowser->page()->toHtml([this, title](const QString& html) {
+    auto* window = new QWidget(this->window(), Qt::Window);
+    window->setObjectName(QStringLiteral("fmPageSource"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(title);
+    auto* source = new QPlainTextEdit(window);
+    source->setObjectName(QStringLiteral("seSource"));
+    source->setReadOnly(true);
+    source->setLineWrapMode(QPlainTextEdit::NoWrap);
+    source->setFont(seNote->font());
+    source->setPlainText(html);
+    auto* column = new QVBoxLayout(window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(source);
+    window->resize(700, 500);
+    window->show();
+  });
+}
+
+void ViewerPane::editBrowserOptions() {
+  TfmBrowserOptions dialog(browserOptions_, window());
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  setBrowserOptions(dialog.options());
+  browser_->refresh();
+}
+
+void ViewerPane::applyBrowserOptions() {
+  QWebEngineSettings* settings = WebBrowser->page()->settings();
+  settings->setAttribute(QWebEngineSettings::JavascriptEnabled, browserOptions_.javaScript);
+  settings->setAttribute(QWebEngineSettings::AutoLoadImages, browserOptions_.images);
+  settings->setDefaultTextEncoding(QString::fromStdString(browserOptions_.defaultEncoding));
+}
+
+void ViewerPane::addNote() {
+  run([&] { ql::NoteAdd(state_, *noteView_); });
+}
+
+void ViewerPane::saveNote() {
+  run([&] { ql::NoteSave(state_, ui_, *noteView_); });
+}
+
+void ViewerPane::loadNote() {
+  run([&] { ql::NoteLoad(state_, ui_, dialogs_, *noteView_); });
+}
+
+void ViewerPane::deleteNote() {
+  run([&] { ql::NoteDelete(state_, ui_, *noteView_); });
+}
+
+void ViewerPane::setNotePinned(bool pinned) {
+  state_.viewer.note.pinned = pinned;
+}
+
+void ViewerPane::deleteAllNotes() {
+  run([&] { ql::DelAllNotes(state_, ui_); });
+}
+
+void ViewerPane::navigationStarts(const std::string& location) {
+  ql::BeforeNavigate(state_, location);
+  showAddress();
+  emit stateChanged();
+}
+
+void ViewerPane::navigationEnded(const std::string& location) {
+  bool synced = false;
+  run([&] { synced = ql::NavigateComplete(state_, *browser_, *noteView_, location); });
+  emit pageOpened(synced);
+}
+
+void ViewerPane::statusTextChanged(const std::string& text) {
+  ql::StatusTextChange(state_, text);
+  showAddress();
+  emit stateChanged();
+}
+
+void ViewerPane::progressChanged(int progress, int maximum) {
+  ql::ProgressChange(state_, progress, maximum);
+  showAddress();
+  emit stateChanged();
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/ports/file_dialogs.h"
+#include "core/state/main_state.h"
+#include "core/viewer/browser_options.h"
+#include "ui/mainwindow/command_guard.h"
+#include "ui/qt/browser_callbacks.h"
+#include "ui/widgets/uNotePanel.h"
+
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+class FindBar;
+class QComboBox;
+class QMenu;
+class QPlainTextEdit;
+class QPrinter;
+class QSplitter;
+class QToolBar;
+class QWebEngineView;
+namespace ql {
+class QtBrowser;
+}
+
+// pnMain, the right part of the main window: the browser with its find
+// bar, the note panel below it, the address box (which the frame puts into
+// its toolbar) and the page history menus. Its slots are the viewer's
+// commands; after each the widgets follow the state and stateChanged()
+// tells the frame.
+class ViewerPane : public QWidget {
+  Q_OBJECT
+public:
+  ViewerPane(ql::MainState& state, ql::Ui& ui, ql::FileDialogs& dialogs, CommandGuard guard,
+             QWidget* parent = nullptr);
+  ~ViewerPane() override;
+
+  QComboBox* addressBox() const { return cbURLs; }
+  QMenu* historyMenu(bool back) const { return back ? pmHistoryBack : pmHistoryForward; }
+  QToolBar* noteBar() const { return dxDockNote; }
+  ql::NoteView& noteView() { return *noteView_; }
+  int noteHeight() const;
+  void setNoteHeight(int height);
+  const ql::BrowserOptions& browserOptions() const { return browserOptions_; }
+  void setBrowserOptions(const ql::BrowserOptions& options);
+  void toggleAdminPanel();
+  // The address box as the state holds it.
+  void showAddress();
+  // Runs a viewer command; the widgets follow the state either way.
+  void run(const std::function<void()>& command);
+
+public slots:
+  void openArticleFromTree();
+  void openLocation(const std::filesystem::path& location);
+  void openBlankPage();
+  void goBack();
+  void goForward();
+  void stop();
+  void refresh();
+  void goToAddress();
+  // Goes to `address` (archive code page) as if it were typed.
+  void openAddress(const std::string& address);
+  void fontSizeUp();
+  void fontSizeDown();
+  void openFindBar();
+  void savePage();
+  void printPage();
+  void showPageSource();
+  void editBrowserOptions();
+  void addNote();
+  void saveNote();
+  void loadNote();
+  void deleteNote();
+  void setNotePinned(bool pinned);
+  void deleteAllNotes();
+
+signals:
+  // The viewer's state changed: caption, status line, note pin.
+  void stateChanged();
+  // A page finished opening; `synced` when the trees now show its article.
+  void pageOpened(bool synced);
+  void noteEdited();
+  void notePanelMoved();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void buildAddressBox();
+  void buildHistoryMenus();
+  void buildNotes();
+  void watchDownloads();
+  void applyBrowserOptions();
+  void fillHistoryMenu(QMenu* menu, bool back);
+  // The browser's events.
+  void navigationStarts(const std::string& location);
+  void navigationEnded(const std::string& location);
+  void statusTextChanged(const std::string& text);
+  void progressChanged(int progress, int maximum);
+
+  ql::MainState& state_;
+  ql::Ui& ui_;
+  ql::FileDialogs& dialogs_;
+  CommandGuard guard_;
+  QWebEngineView* WebBrowser = nullptr;
+  ql::BrowserCallbacks events_;
+  ql::QtBrowser* browser_ = nullptr; // owned by WebBrowser
+  FindBar* pnFind = nullptr;
+  QSplitter* SplitterNote = nullptr;
+  QWidget* pnNote = nullptr;
+  QToolBar* dxDockNote = nullptr;
+  QPlainTextEdit* seNote = nullptr;
+  QWidget* pnAdmin = nullptr;
+  QComboBox* cbURLs = nullptr;
+  QMenu* pmHistoryBack = nullptr;
+  QMenu* pmHistoryForward = nullptr;
+  std::unique_ptr<NotePanelView> noteView_;
+  ql::BrowserOptions browserOptions_;
+  std::unique_ptr<QPrinter> printer_;
+};

@@ -1,0 +1,142 @@
+#include "ui/qt/qt_ui.h"
+
+#include "ui/widgets/uProgress.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace ql {
+namespace {
+
+QString captionOf(MessageKind kind) {
+  switch (kind) {
+  case MessageKind::Information:
+    return QStringLiteral("Информация");
+  case MessageKind::Warning:
+    return QStringLiteral("Предупреждение");
+  case MessageKind::Error:
+    return QStringLiteral("Ошибка");
+  case MessageKind::Confirmation:
+    return QStringLiteral("Подтверждение");
+  }
+  return {};
+}
+
+QStyle::StandardPixmap iconOf(MessageKind kind) {
+  switch (kind) {
+  case MessageKind::Information:
+    return QStyle::SP_MessageBoxInformation;
+  case MessageKind::Warning:
+    return QStyle::SP_MessageBoxWarning;
+  case MessageKind::Error:
+    return QStyle::SP_MessageBoxCritical;
+  case MessageKind::Confirmation:
+    return QStyle::SP_MessageBoxQuestion;
+  }
+  return QStyle::SP_MessageBoxInformation;
+}
+
+} // namespace
+
+QString MessageDisplayText(const std::string& text) {
+  QString shown = QString::fromUtf8(text);
+  shown.remove(QLatin1Char('\r'));
+  return shown;
+}
+
+QtUi::QtUi(QWidget* parent) : parent_(parent) {}
+
+QtUi::~QtUi() = default;
+
+MessageResult QtUi::message(MessageKind kind, const std::string& text, MessageButtons buttons,
+                            int helpTopic) {
+  QDialog box(parent_);
+  box.setObjectName(QStringLiteral("msgBox"));
+  box.setWindowTitle(captionOf(kind));
+  box.setProperty("messageKind", static_cast<int>(kind));
+
+  auto* icon = new QLabel;
+  const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+  icon->setPixmap(box.style()->standardIcon(iconOf(kind)).pixmap(size, size));
+  icon->setAlignment(Qt::AlignTop);
+  auto* label = new QLabel(MessageDisplayText(text));
+  label->setObjectName(QStringLiteral("lbMessage"));
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(icon);
+  row->addWidget(label, 1);
+
+  auto* buttonBox = new QDialogButtonBox;
+  QPushButton* ok = buttonBox->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("btOk"));
+  ok->setDefault(true);
+  if (buttons == MessageButtons::OkCancel) {
+    QPushButton* cancel =
+        buttonBox->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+  }
+  if (helpTopic != 0) {
+    // The help viewer comes later; the button keeps its topic.
+    QPushButton* help =
+        buttonBox->addButton(QStringLiteral("&Справка"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("btHelp"));
+    help->setProperty("helpTopic", helpTopic);
+  }
+  QObject::connect(buttonBox, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttonBox, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(&box);
+  layout->addLayout(row);
+  layout->addWidget(buttonBox);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  const bool accepted = box.exec() == QDialog::Accepted;
+  // A box with OK alone answers OK however it is closed.
+  if (buttons == MessageButtons::Ok || accepted)
+    return MessageResult::Ok;
+  return MessageResult::Cancel;
+}
+
+void QtUi::processEvents() {
+  QApplication::processEvents();
+}
+
+void QtUi::progressOpen(const std::string& caption) {
+  progress_ = std::make_unique<TfmProgress>();
+  progress_->setCaption(QString::fromUtf8(caption));
+  progress_->show();
+  QApplication::processEvents();
+}
+
+void QtUi::progressText(const std::string& status, const std::string& text) {
+  if (progress_)
+    progress_->setTexts(QString::fromUtf8(status), QString::fromUtf8(text));
+}
+
+void QtUi::progressOuter(int position, int maximum) {
+  if (progress_)
+    progress_->setOuter(position, maximum);
+}
+
+void QtUi::progressInner(int position, int maximum) {
+  if (progress_)
+    progress_->setInner(position, maximum);
+}
+
+void QtUi::progressClose() {
+  progress_.reset();
+}
+
+bool QtUi::cancelRequested() {
+  return progress_ && progress_->cancelRequested();
+}
+
+} // namespace ql

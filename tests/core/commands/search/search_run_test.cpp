@@ -1,0 +1,242 @@
+#include "core/commands/search/search_run.h"
+#include "core/text/cp1251.h"
+#include "support/archive_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace ql::search {
+namespace {
+
+using text::toUtf8;
+using text::win;
+
+// Esc after a number of processed events.
+class CancellingUi : public test::ScriptedUi {
+public:
+  explicit CancellingUi(int after) : after_(after) {}
+  bool cancelRequested() override { return eventsProcessed >= after_; }
+
+private:
+  int after_;
+};
+
+class SearchRunTest : public test::ArchiveFixture {
+protected:
+  SearchRunTest() {
+    test::buildTree(
+        state.tree,
+        {{"Базы данных",
+          {{"SQL",
+            {{"Индексы базы данных", "idx.html", "1"},
+             {"Запросы к базам", "q.html"},
+             {"Соединения таблиц", "join.html", "3"}}}}},
+         {"Сети",
+          {{"Сокеты",
+            {{"Сокеты и базы", "sock.html", "2"}, {"Странная метка базы", "odd.html", "x"}}},
+           {"DNS", {{"Имена узлов", "dns.html"}}}}}});
+    dir.write("idx.html", win("Индекс ускоряет выборку из таблицы\r\n"));
+    dir.write("q.html", win("SELECT из базы данных\r\nданных много\r\n"));
+    dir.write("join.html", win("JOIN двух таблиц базы\r\nданных\r\n"));
+    dir.write("sock.html", win("Сокет передаёт байты\r\n"));
+    dir.write("odd.html", win("базы данных\r\n"));
+    dir.write("dns.html", win("Имя узла и базы данных DNS\r\n"));
+    OpenSearchDialog(state, dialog);
+  }
+
+  void type(const std::string& text) {
+    dialog.text = win(text);
+    SearchTextChanged(dialog);
+  }
+
+  std::vector<std::string> found() const { return test::titlesOf(state.found, nullptr); }
+
+  SearchDialog dialog;
+};
+
+TEST_F(SearchRunTest, InitialStateOfTheDialog) {
+  EXPECT_EQ(dialog.checkedMode, SearchMode::ExactPhrase);
+  EXPECT_FALSE(dialog.wordModesEnabled);
+  EXPECT_TRUE(dialog.searchInCaptions);
+  EXPECT_FALSE(dialog.wholeWords);
+  EXPECT_TRUE(dialog.searchSameWords);
+  EXPECT_FALSE(dialog.caseSensitive);
+  EXPECT_FALSE(dialog.caseSensitiveEnabled);
+  EXPECT_FALSE(dialog.searchInFoundedEnabled);
+  EXPECT_EQ(dialog.rememberedMode, SearchMode::AllWords);
+  ASSERT_EQ(dialog.cats.size(), 2u);
+  EXPECT_EQ(toUtf8(dialog.cats[1].caption), "Сети");
+  for (const auto& entry : dialog.states)
+    EXPECT_TRUE(entry.checked);
+  EXPECT_EQ(toUtf8(dialog.states[3].caption), "Непрочитанных");
+}
+
+TEST_F(SearchRunTest, ModeMemoryAndTheCaseOption) {
+  type("базы данных");
+  EXPECT_TRUE(dialog.wordModesEnabled);
+  EXPECT_EQ(dialog.checkedMode, SearchMode::AllWords);
+  ModeClicked(dialog, SearchMode::AnyWord);
+  type("базы и");
+  EXPECT_FALSE(dialog.wordModesEnabled);
+  EXPECT_EQ(dialog.checkedMode, SearchMode::ExactPhrase);
+  ModeClicked(dialog, SearchMode::AllWords); // disabled: no effect
+  type("базы данных сети");
+  EXPECT_EQ(dialog.checkedMode, SearchMode::AnyWord);
+
+  dialog.caseSensitive = true;
+  EXPECT_FALSE(EffectiveCaseSensitive(dialog));
+  dialog.searchSameWords = false;
+  SameWordsClicked(dialog);
+  EXPECT_TRUE(EffectiveCaseSensitive(dialog));
+  dialog.searchSameWords = true;
+  SameWordsClicked(dialog);
+  EXPECT_FALSE(EffectiveCaseSensitive(dialog));
+}
+
+TEST_F(SearchRunTest, TitlesWithSimilarWordsSortedAndReported) {
+  type("базы");
+  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  // "базы" reduces to "баз"; the article with mark "x" is never searched.
+  EXPECT_EQ(found(),
+            (std::vector<std::string>{"Запросы к базам", "Индексы базы данных", "Сокеты и базы"}));
+  EXPECT_EQ(state.search.foundCountLabel, "Найдено статей: 3");
+  EXPECT_EQ(state.search.page, LeftPage::Search);
+  EXPECT_FALSE(state.search.highlight.enabled);
+  EXPECT_TRUE(dialog.searchInFoundedEnabled);
+  EXPECT_TRUE(dialog.enabled);
+  EXPECT_TRUE(ui.messages.empty());
+  const std::vector<std::string> progress(ui.progressLog.begin(), ui.progressLog.begin() + 6);
+  EXPECT_EQ(progress,
+            (std::vector<std::string>{"open Поиск статей (Esc - отмена)", "outer 0/2", "outer 1/2",
+                                      "inner 0/1", "text 1 из 2 Базы данных", "inner 1/1"}));
+  EXPECT_EQ(ui.progressLog.back(), "close");
+  EXPECT_EQ(ui.eventsProcessed, 5); // once before each article searched
+  EXPECT_EQ(dialog.items, std::vector<std::string>{win("базы")});
+}
+
+TEST_F(SearchRunTest, NothingToDoAndNothingFound) {
+  type("   ");
+  EXPECT_FALSE(RunSearch(state, dialog, ui));
+  EXPECT_TRUE(ui.progressLog.empty());
+  type("сокет");
+  dialog.searchSameWords = false;
+  ModeClicked(dialog, SearchMode::ExactPhrase);
+  type("ничего такого");
+  ModeClicked(dialog, SearchMode::AnyWord);
+  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, MessageKind::Information);
+  EXPECT_EQ(ui.messages[0].text, "Не найдено ни одной статьи!");
+  EXPECT_EQ(ui.messages[0].helpTopic, 64);
+  EXPECT_EQ(state.search.page, LeftPage::Search);
+  EXPECT_FALSE(dialog.searchInFoundedEnabled);
+  // Only stop words: the word modes are off, so the exact phrase runs.
+  type("и в");
+  EXPECT_EQ(dialog.checkedMode, SearchMode::ExactPhrase);
+  EXPECT_TRUE(RunSearch(state, dialog, ui));
+  CloseSearchDialog(state, dialog);
+  EXPECT_EQ(state.search.phraseHistory,
+            (std::vector<std::string>{win("и в"), win("ничего такого")}));
+}
+
+TEST_F(SearchRunTest, FullTextPhraseAndWordsWithHighlightState) {
+  dialog.searchInCaptions = false;
+  type("базы данных");
+  ModeClicked(dialog, SearchMode::ExactPhrase);
+  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  // Reduced as one word to "базы д"; a phrase across two lines is missed.
+  EXPECT_EQ(found(), (std::vector<std::string>{"Запросы к базам", "Имена узлов"}));
+  EXPECT_TRUE(state.search.highlight.enabled);
+  EXPECT_EQ(state.search.highlight.words, std::vector<std::string>{win("базы д")});
+
+  ModeClicked(dialog, SearchMode::AllWords);
+  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  EXPECT_EQ(found(),
+            (std::vector<std::string>{"Запросы к базам", "Имена узлов", "Соединения таблиц"}));
+  EXPECT_EQ(state.search.highlight.words, (std::vector<std::string>{win("баз"), win("да")}));
+}
+
+TEST_F(SearchRunTest, MarksAndCategoriesOfTheSecondPage) {
+  // Reduced, "сокеты" would become "к" (the prefix "со" goes); search as is.
+  dialog.searchSameWords = false;
+  type("сокеты");
+  dialog.states[1].checked = false; // new
+  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  EXPECT_TRUE(found().empty());
+
+  dialog.states[1].checked = true;
+  dialog.searchSameWords = true;
+  type("базы");
+  dialog.cats[0].checked = false;
+  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  EXPECT_EQ(found(), std::vector<std::string>{"Сокеты и базы"});
+
+  // A category whose title is not in the list counts as unchecked.
+  dialog.cats[0].checked = true;
+  dialog.cats[1].caption = win("Другое");
+  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  EXPECT_EQ(found(), (std::vector<std::string>{"Запросы к базам", "Индексы базы данных"}));
+}
+
+TEST_F(SearchRunTest, SearchInFoundNarrowsAndIgnoresTheSecondPage) {
+  type("базы");
+  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_EQ(found().size(), 3u);
+  dialog.searchInFounded = true;
+  dialog.cats[1].checked = false;
+  dialog.searchInCaptions = false;
+  type("таблицы");
+  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  EXPECT_EQ(found(), std::vector<std::string>{"Индексы базы данных"});
+  EXPECT_EQ(dialog.foundCopy.topCount(), 3);
+  EXPECT_NE(std::find(ui.progressLog.begin(), ui.progressLog.end(), "outer 3/3"),
+            ui.progressLog.end());
+
+  type("нигде");
+  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  EXPECT_FALSE(dialog.searchInFoundedEnabled);
+  EXPECT_FALSE(dialog.searchInFounded);
+}
+
+TEST_F(SearchRunTest, EscKeepsWhatWasFound) {
+  for (const unsigned threads : {1u, 4u}) {
+    CancellingUi cancelling(3);
+    type("базы");
+    dialog.searchInCaptions = false;
+    ASSERT_TRUE(RunSearch(state, dialog, cancelling, threads));
+    // Two articles were judged before Esc was seen at the third.
+    EXPECT_EQ(found(), std::vector<std::string>{"Запросы к базам"}) << threads;
+    EXPECT_EQ(cancelling.progressLog.back(), "close");
+    EXPECT_TRUE(dialog.enabled);
+  }
+}
+
+TEST_F(SearchRunTest, ThreadsDoNotChangeTheResults) {
+  TreeList big;
+  std::vector<test::ArticleSpec> articles;
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".html";
+    if (i % 7 != 3)
+      dir.write(name, win(i % 3 == 0 ? "база\r\nданных" : (i % 3 == 1 ? "базы данных" : "сеть")));
+    articles.emplace_back("Статья " + std::to_string(i % 50), name);
+  }
+  state.tree.clear();
+  test::buildTree(state.tree, {{"Всё", {{"Подряд", articles}}}});
+  OpenSearchDialog(state, dialog);
+  dialog.searchInCaptions = false;
+  type("базы данных");
+  ModeClicked(dialog, SearchMode::ExactPhrase);
+  std::vector<std::vector<std::string>> runs;
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    ASSERT_TRUE(RunSearch(state, dialog, ui, threads));
+    std::vector<std::string> files;
+    for (int i = 0; i < state.found.topCount(); ++i)
+      files.push_back(state.found.top(i)->value(ColFileName));
+    runs.push_back(files);
+  }
+  EXPECT_EQ(runs[0].size(), 86u);
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_EQ(runs[0], runs[2]);
+}
+
+} // namespace
+} // namespace ql::search
