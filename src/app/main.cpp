@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
@@ -57,15 +58,28 @@ public:
   }
 };
 
+// The browser engine reports its set-up and Chromium's own errors on
+// standard error at every start; a user sees that only when asking for it
+// with QUILLORA_ENGINE_LOG=1. QT_LOGGING_RULES still overrides the rules.
+void quietBrowserEngine() {
+  if (qgetenv("QUILLORA_ENGINE_LOG") == "1")
+    return;
+  QLoggingCategory::setFilterRules(
+      QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false"));
+  // Chromium takes the last of repeated switches.
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --log-level=3");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
   // Chromium refuses to run its sandbox as root.
   if (::geteuid() == 0)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  quietBrowserEngine();
   QApplication app(argc, argv);
+  // No display name: Qt would add it to every caption, which is complete.
   QApplication::setApplicationName(QStringLiteral("Quillora 6"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Quillora 6"));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Quillora: архив статей"));
