@@ -3,6 +3,7 @@
 #include "app/main_state.h"
 #include "files/atomic_file.h"
 #include "files/base_path.h"
+#include "search/base_href.h"
 #include "search/frame_markers.h"
 #include "search/tag_table.h"
 #include "search/text_search.h"
@@ -173,6 +174,9 @@ std::optional<std::filesystem::path> OpenFoundArticle(MainState& state, Ui& ui) 
   for (const auto& word : highlight.words)
     HighlightWordInLines(lines, word, highlight);
   const std::filesystem::path tempPage = state.baseDir / kTempPageName;
+  // The copy lies in BaseDir: a page of a sub-folder keeps its own folder.
+  if (path.parent_path().lexically_normal() != tempPage.parent_path().lexically_normal())
+    InsertBaseHref(lines, BaseHrefTag(path.parent_path()));
   files::writeFileAtomically(tempPage, text::joinLinesCrLf(lines));
   return tempPage;
 }
