@@ -137,15 +137,22 @@ private slots:
     system.hardDisk = false;
     Run run(base, system);
     run.window->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!run.window->isVisible(), 5000); // still the import run
+    // The imported list is shown, as nothing could load it after a restart.
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+    QTest::qWait(200);
+    QVERIFY(run.window->isVisible());
+    QCOMPARE(run.tlMain()->model()->rowCount(), 6);
+    QCOMPARE(run.ui.messages.size(), 1u);
+    QCOMPARE(run.ui.messages[0].kind, ql::MessageKind::Information);
+    run.window->close();
     QVERIFY(!fs::exists(base / "tmp.tmp"));
     QVERIFY(!fs::exists(base / "notes"));
     QVERIFY(!fs::exists(base / "temp"));
     QVERIFY(!fs::exists(base / "interface.bak"));
     QVERIFY(!fs::exists(base / "tree.info"));
-    QCOMPARE(run.ui.messages.size(), 1u);
-    QCOMPARE(run.ui.messages[0].helpTopic, 36);
-    QCOMPARE(run.ui.messages[0].kind, ql::MessageKind::Warning);
+    QCOMPARE(run.ui.messages.size(), 2u);
+    QCOMPARE(run.ui.messages[1].helpTopic, 36);
+    QCOMPARE(run.ui.messages[1].kind, ql::MessageKind::Warning);
     ql::test::FakeRestart restart;
     QVERIFY(!ql::RestartAfterImport(run.window->state(), run.window->closeResult(), restart));
   }
