@@ -4,6 +4,7 @@
 #include "dialogs/uSplash.h"
 #include "files/archive_lock.h"
 #include "platform/qt_single_instance.h"
+#include "platform/qt_translations.h"
 #include "platform/qt_ui.h"
 #include "platform/system_info.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // No display name: Qt would add it to every caption, which is complete.
   QApplication::setApplicationName(QStringLiteral("Quillora 6"));
+  ql::InstallQtTranslations(app);
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Quillora: архив статей"));

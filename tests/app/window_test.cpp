@@ -3,6 +3,7 @@
 #include "dialogs/uSplash.h"
 #include "life_fakes.h"
 #include "platform/qt_single_instance.h"
+#include "platform/qt_translations.h"
 #include "platform/qt_ui.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocalServer>
@@ -249,6 +251,13 @@ private slots:
     QVERIFY(QFile::exists(QString::fromLocal8Bit(path)));
     ql::SingleInstance afterCrash(name);
     QVERIFY(afterCrash.claim());
+  }
+
+  void qtTextsInRussian() {
+    QVERIFY(ql::InstallQtTranslations(*QCoreApplication::instance()));
+    QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), QStringLiteral("Открыть"));
   }
 
   void messageBox() {
