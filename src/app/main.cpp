@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QScreen>
@@ -82,6 +83,8 @@ int main(int argc, char* argv[]) {
   // No display name: Qt would add it to every caption, which is complete.
   QApplication::setApplicationName(QStringLiteral("Quillora 6"));
   ql::InstallQtTranslations(app);
+  // A Russian program: numbers group as Russian readers expect.
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Quillora: архив статей"));

@@ -357,6 +357,16 @@ private slots:
     QCOMPARE(splash.size(), QSize(375, 212));
     QCOMPARE(splash.findChild<QLabel*>("lbWin")->text(), QStringLiteral("Debian GNU/Linux 12"));
     QVERIFY(splash.findChild<QLabel*>("lbMem")->text().endsWith(QStringLiteral(" KB")));
+    // Every text is shown whole.
+    for (const QLabel* label : splash.findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty())
+        continue;
+      const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                           : label->minimumSizeHint().height();
+      QVERIFY2(needed <= label->height(), qPrintable(label->text()));
+      if (!label->wordWrap())
+        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
     QVERIFY(!splash.findChild<QPushButton*>("btOK")->isVisible());
     splash.close();
     QVERIFY(splash.isVisible()); // closes only when allowed
