@@ -5,12 +5,15 @@
 #include "ui/dialogs/uSplash.h"
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/qt/qt_single_instance.h"
+#include "ui/qt/qt_translations.h"
 #include "ui/qt/qt_ui.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
@@ -57,15 +60,31 @@ public:
   }
 };
 
+// The browser engine reports its set-up and Chromium's own errors on
+// standard error at every start; a user sees that only when asking for it
+// with QUILLORA_ENGINE_LOG=1. QT_LOGGING_RULES still overrides the rules.
+void quietBrowserEngine() {
+  if (qgetenv("QUILLORA_ENGINE_LOG") == "1")
+    return;
+  QLoggingCategory::setFilterRules(
+      QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false"));
+  // Chromium takes the last of repeated switches.
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --log-level=3");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
   // Chromium refuses to run its sandbox as root.
   if (::geteuid() == 0)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  quietBrowserEngine();
   QApplication app(argc, argv);
+  // No display name: Qt would add it to every caption, which is complete.
   QApplication::setApplicationName(QStringLiteral("Quillora 6"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Quillora 6"));
+  ql::InstallQtTranslations(app);
+  // A Russian program: numbers group as Russian readers expect.
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Quillora: архив статей"));

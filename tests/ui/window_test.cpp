@@ -7,11 +7,13 @@
 #include "ui/dialogs/uSplash.h"
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/qt/qt_single_instance.h"
+#include "ui/qt/qt_translations.h"
 #include "ui/qt/qt_ui.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocalServer>
@@ -137,15 +139,22 @@ private slots:
     system.hardDisk = false;
     Run run(base, system);
     run.window->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!run.window->isVisible(), 5000); // still the import run
+    // The imported list is shown, as nothing could load it after a restart.
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+    QTest::qWait(200);
+    QVERIFY(run.window->isVisible());
+    QCOMPARE(run.tlMain()->model()->rowCount(), 6);
+    QCOMPARE(run.ui.messages.size(), 1u);
+    QCOMPARE(run.ui.messages[0].kind, ql::MessageKind::Information);
+    run.window->close();
     QVERIFY(!fs::exists(base / "tmp.tmp"));
     QVERIFY(!fs::exists(base / "notes"));
     QVERIFY(!fs::exists(base / "temp"));
     QVERIFY(!fs::exists(base / "interface.bak"));
     QVERIFY(!fs::exists(base / "tree.info"));
-    QCOMPARE(run.ui.messages.size(), 1u);
-    QCOMPARE(run.ui.messages[0].helpTopic, 36);
-    QCOMPARE(run.ui.messages[0].kind, ql::MessageKind::Warning);
+    QCOMPARE(run.ui.messages.size(), 2u);
+    QCOMPARE(run.ui.messages[1].helpTopic, 36);
+    QCOMPARE(run.ui.messages[1].kind, ql::MessageKind::Warning);
     ql::test::FakeRestart restart;
     QVERIFY(!ql::RestartAfterImport(run.window->state(), run.window->closeResult(), restart));
   }
@@ -242,6 +251,13 @@ private slots:
     QVERIFY(QFile::exists(QString::fromLocal8Bit(path)));
     ql::SingleInstance afterCrash(name);
     QVERIFY(afterCrash.claim());
+  }
+
+  void qtTextsInRussian() {
+    QVERIFY(ql::InstallQtTranslations(*QCoreApplication::instance()));
+    QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), QStringLiteral("Открыть"));
   }
 
   void messageBox() {
@@ -341,6 +357,16 @@ private slots:
     QCOMPARE(splash.size(), QSize(375, 212));
     QCOMPARE(splash.findChild<QLabel*>("lbWin")->text(), QStringLiteral("Debian GNU/Linux 12"));
     QVERIFY(splash.findChild<QLabel*>("lbMem")->text().endsWith(QStringLiteral(" KB")));
+    // Every text is shown whole.
+    for (const QLabel* label : splash.findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty())
+        continue;
+      const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                           : label->minimumSizeHint().height();
+      QVERIFY2(needed <= label->height(), qPrintable(label->text()));
+      if (!label->wordWrap())
+        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
     QVERIFY(!splash.findChild<QPushButton*>("btOK")->isVisible());
     splash.close();
     QVERIFY(splash.isVisible()); // closes only when allowed

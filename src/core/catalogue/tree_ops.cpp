@@ -58,7 +58,7 @@ template <typename Less> void sortLevel(TreeList& list, TreeNode* parent, const 
   list.sortSiblings(parent, less);
   for (int i = 0; i < list.childCountOf(parent); ++i) {
     TreeNode* child = list.childOf(parent, i);
-    if (child->childCount() > 1)
+    if (child->childCount() > 0)
       sortLevel(list, child, less);
   }
 }

@@ -57,6 +57,8 @@ TfmSplash::TfmSplash(const ql::SystemInfo& system, QWidget* parent)
   lbPicture->setFixedWidth(96);
 
   auto* title = new QLabel(QStringLiteral("<b>Quillora - </b>Система управления архивом статей"));
+  // The heading is wider than the room beside the picture in most fonts.
+  title->setWordWrap(true);
   auto* edition = new QLabel(QStringLiteral("Профессиональная версия"));
   auto* version = new QLabel(QStringLiteral("Версия 6.0  "));
   version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

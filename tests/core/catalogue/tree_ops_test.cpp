@@ -27,6 +27,19 @@ TEST(SortTree, TitlesInByteOrderPerSiblingList) {
   EXPECT_EQ(titlesOf(tree, nullptr), (Titles{"яблоко", "Яма", "beta", "alpha", "Alpha"}));
 }
 
+// A lone sibling still has its own children sorted, at every level.
+TEST(SortTree, LevelsBelowASingleNodeAreSortedToo) {
+  TreeList tree;
+  SetupMainColumns(tree);
+  buildTree(
+      tree,
+      {{"Книга",
+        {{"Главы", {{"Глава 12", "12.html"}, {"Глава 2", "2.html"}, {"Глава 1", "1.html"}}}}}});
+  SortTree(tree);
+  const TreeNode* sub = tree.top(0)->child(0);
+  EXPECT_EQ(titlesOf(tree, sub), (Titles{"Глава 1", "Глава 12", "Глава 2"}));
+}
+
 TEST(SortTree, CountsNumericallyAndUnsortedLeavesOrder) {
   TreeList tree;
   SetupMainColumns(tree);

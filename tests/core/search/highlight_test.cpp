@@ -1,5 +1,6 @@
 #include "core/commands/search/found_article.h"
 #include "core/files/atomic_file.h"
+#include "core/search/base_href.h"
 #include "core/search/frame_markers.h"
 #include "core/search/highlight.h"
 #include "core/search/tag_table.h"
@@ -213,6 +214,33 @@ TEST_F(OpenFoundArticleTest, WritesTheMarkedCopyToTempPage) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// A copy of a page from a sub-folder keeps its links, style sheet and
+// pictures through a base of the page's own folder.
+TEST_F(OpenFoundArticleTest, ACopyOfAPageInASubFolderKeepsItsFolder) {
+  struct Case {
+    const char* page;
+    const char* expected; // %s: the base tag
+  };
+  const Case cases[] = {
+      {"<html><HEAD><title>x</title>", "<html><HEAD>%s<title>x</title>"},
+      {"<header>\r\n<head lang=ru>", "<header>\r\n<head lang=ru>%s"},
+      {"<p>x</p>", "%s<p>x</p>"},
+  };
+  for (const auto& c : cases) {
+    dir.write("Сети и папки/b.html", c.page);
+    state.found.top(0)->setValue(ColFileName, win("Сети и папки\\b.html"));
+    const auto location = OpenFoundArticle(state, ui);
+    ASSERT_TRUE(location);
+    EXPECT_EQ(*location, dir / "_temp_.html");
+    const std::string tag =
+        "<base href=\"file://" + dir.path().lexically_normal().string() +
+        "/%D0%A1%D0%B5%D1%82%D0%B8%20%D0%B8%20%D0%BF%D0%B0%D0%BF%D0%BA%D0%B8/\">";
+    std::string expected = c.expected;
+    expected.replace(expected.find("%s"), 2, tag);
+    EXPECT_EQ(test::readBytes(*location), expected + "\r\n") << c.page;
+  }
+}
+
 TEST_F(OpenFoundArticleTest, OpensThePlainFileWithoutHighlightOrWrites) {
   for (int variant = 0; variant < 3; ++variant) {
     state.search.highlight.enabled = variant != 0;
@@ -245,7 +273,10 @@ TEST_F(OpenFoundArticleTest, AbsoluteStoredNameStaysInTheArchive) {
   dir.write(((dir / "outside/secret.html").string()).substr(1), "inside");
   const auto location = OpenFoundArticle(state, ui);
   ASSERT_TRUE(location);
-  EXPECT_EQ(test::readBytes(*location), "inside\r\n");
+  // The copy holds the file inside the archive, with a base of its folder
+  // there.
+  const std::string inner = (dir / "outside/secret.html").string().substr(1);
+  EXPECT_EQ(test::readBytes(*location), BaseHrefTag((dir / inner).parent_path()) + "inside\r\n");
 }
 
 } // namespace

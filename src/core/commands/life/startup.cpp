@@ -29,6 +29,9 @@ constexpr const char* kDiskLow = "Обнаружено мало свободно
                                  "программы желательно освободить больше дискового пространства!";
 constexpr const char* kNotFromHardDisk =
     "Программа была запущена не с жёсткого диска! Сохранение параметров невозможно!";
+constexpr const char* kListNotKept =
+    "Архив находится на носителе, куда программа ничего не записывает.\n\rСписок статей прочитан "
+    "из menu.list; сделанные изменения сохранены не будут.";
 constexpr const char* kRestoreToolbarsQuestion =
     "Вы уверены, что хотите восстановить первоначальный расклад панелей инструментов?";
 constexpr const char* kNoNotesFolder = "\n\rПримечания к статьям сохранить не удастся.";
@@ -259,6 +262,10 @@ void RunStartupSequence(MainState& state, LifePorts& ports,
   } else if (fileExists(state.baseDir / kMenuList)) {
     state.saveTreeAtClose = true;
     ImportMenuList(state, ports.ui);
+    // Nothing can be saved, so the import run shows the list instead of
+    // closing for a restart.
+    if (state.importedFromList && !hardDisk)
+      ports.ui.message(MessageKind::Information, kListNotKept, MessageButtons::Ok, 36);
   } else {
     state.saveTreeAtClose = true;
     std::string text = kNoTreeMessage;
@@ -296,7 +303,7 @@ bool RunFirstShow(MainState& state, LifePorts& ports) {
   }
   if (state.firstRunLayout)
     ports.toolbars.setBarStyle(BarStyle::Enhanced);
-  return state.importedFromList;
+  return state.importedFromList && StartedFromHardDisk(state, ports.system);
 }
 
 CloseResult RunCloseSequence(MainState& state, LifePorts& ports) {

@@ -3,6 +3,7 @@
 #include "core/files/atomic_file.h"
 #include "core/files/base_path.h"
 #include "core/ports/installation.h"
+#include "core/search/base_href.h"
 #include "core/search/highlight.h"
 #include "core/state/main_state.h"
 #include "core/text/cp1251.h"
@@ -47,6 +48,9 @@ std::optional<std::filesystem::path> OpenFoundArticle(MainState& state, Ui& ui) 
   for (const auto& word : highlight.words)
     HighlightWordInLines(lines, word, highlight);
   const std::filesystem::path tempPage = state.baseDir / kTempPageName;
+  // The copy lies in BaseDir: a page of a sub-folder keeps its own folder.
+  if (path.parent_path().lexically_normal() != tempPage.parent_path().lexically_normal())
+    InsertBaseHref(lines, BaseHrefTag(path.parent_path()));
   files::writeFileAtomically(tempPage, text::joinLinesCrLf(lines));
   return tempPage;
 }

@@ -210,8 +210,15 @@ TEST_F(StartupTest, ReadOnlyMediaWritesNothing) {
   EXPECT_FALSE(fs::exists(base("tmp.tmp")));
   EXPECT_FALSE(fs::exists(base("notes")));
   EXPECT_FALSE(fs::exists(base("temp")));
-  EXPECT_TRUE(ui.messages.empty()) << "no free-space check";
-  RunFirstShow(state, ports);
+  // One word that nothing will be kept, and no free-space check.
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, MessageKind::Information);
+  EXPECT_EQ(ui.messages[0].helpTopic, 36);
+  EXPECT_NE(ui.messages[0].text.find("сохранены не будут"), std::string::npos);
+  ui.messages.clear();
+  // The list is shown: no closing for a restart that could not load it.
+  EXPECT_FALSE(RunFirstShow(state, ports));
+  EXPECT_EQ(test::titlesOf(state.tree, nullptr).size(), 2u);
   EXPECT_FALSE(fs::exists(base("interface.bak")));
   const CloseResult close = RunCloseSequence(state, ports);
   EXPECT_TRUE(close.closed);
