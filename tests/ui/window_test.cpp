@@ -356,6 +356,8 @@ private slots:
     QVERIFY(splash.pictureShown());
     QCOMPARE(splash.size(), QSize(375, 212));
     QCOMPARE(splash.findChild<QLabel*>("lbWin")->text(), QStringLiteral("Debian GNU/Linux 12"));
+    // The hidden photo frame belongs to the window, or it outlives it.
+    QVERIFY(splash.findChild<QLabel*>("pnPhoto") != nullptr);
     QVERIFY(splash.findChild<QLabel*>("lbMem")->text().endsWith(QStringLiteral(" KB")));
     // Every text is shown whole.
     for (const QLabel* label : splash.findChildren<QLabel*>()) {

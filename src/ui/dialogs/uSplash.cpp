@@ -118,6 +118,9 @@ TfmSplash::TfmSplash(const ql::SystemInfo& system, QWidget* parent)
   });
 
   pnPhoto->setObjectName(QStringLiteral("pnPhoto"));
+  // In no layout: the window owns it, in its top left corner.
+  pnPhoto->setParent(this);
+  pnPhoto->move(4, 4);
   pnPhoto->setFixedSize(44, 57);
   pnPhoto->setFrameShape(QFrame::Box);
   pnPhoto->hide();
