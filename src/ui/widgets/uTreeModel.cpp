@@ -239,6 +239,14 @@ void TreeListView::pullViewState() {
   syncing_ = false;
 }
 
+void TreeListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  const TreeNode* node = model_->nodeOf(index);
+  for (const TreeNode* parent = node ? node->parent() : nullptr; parent; parent = parent->parent())
+    if (!parent->expanded())
+      return;
+  QTreeView::scrollTo(index, hint);
+}
+
 void TreeListView::pushSelection() {
   syncing_ = true;
   ql::TreeList& list = model_->list();
