@@ -90,6 +90,41 @@ private slots:
     QVERIFY(!run.category()->expanded());
     QVERIFY(run.shownWithIcon(run.category(), 0));
   }
+
+  // A four-digit count is drawn whole; a cut title shows whole in its hint,
+  // a title that fits has none.
+  void countsFitAndCutTitlesHaveHints() {
+    Panel run;
+    QVERIFY(QTest::qWaitForWindowExposed(&run.panel));
+    run.openLongArticle();
+    QApplication::processEvents();
+    TreeListView* view = run.view();
+    const QModelIndex count = run.indexOf(run.sub(), ql::ColCount);
+    QCOMPARE(count.data().toString(), QStringLiteral("1085"));
+    // The item delegate elides a text wider than the cell less its margins.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int needed = view->fontMetrics().horizontalAdvance(count.data().toString()) + 2 * margin;
+    QVERIFY2(
+        view->columnWidth(ql::ColCount) >= needed,
+        qPrintable(QStringLiteral("%1 < %2").arg(view->columnWidth(ql::ColCount)).arg(needed)));
+
+    // The hint of a cell, or an empty text when none is shown.
+    const auto hintAt = [&](const TreeNode* node) {
+      QToolTip::hideText();
+      if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("(the previous hint stayed)");
+      const QRect cell = view->visualRect(run.indexOf(node));
+      QHelpEvent help(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+      QApplication::sendEvent(view->viewport(), &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QVERIFY(!view->titleCut(run.indexOf(run.sub())));
+    QCOMPARE(hintAt(run.sub()), QString());
+    QVERIFY(!view->titleCut(run.indexOf(run.sub(), ql::ColCount)));
+    QVERIFY(view->titleCut(run.indexOf(run.longArticle())));
+    QCOMPARE(hintAt(run.longArticle()), QString::fromStdString(kLongTitle));
+    QCOMPARE(hintAt(run.sub()), QString());
+  }
 };
 
 int main(int argc, char** argv) {

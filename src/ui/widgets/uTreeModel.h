@@ -62,6 +62,8 @@ public:
   // Scrolls only to a row the core shows: Qt would open its collapsed
   // parents behind the core's back.
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  // True when a title cell is narrower than its text and icon.
+  bool titleCut(const QModelIndex& index) const;
   // A header click: column and whether Ctrl was held.
   std::function<void(int, bool)> onHeaderClick;
   // Dragging the selected nodes inside the view: the node under the mouse
