@@ -8,6 +8,7 @@
 #include "core/catalogue/tree_file.h"
 #include "core/commands/search/search_run.h"
 #include "core/ports/silent_ui.h"
+#include "core/ports/text_measure.h"
 #include "core/state/main_state.h"
 #include "core/text/cp1251.h"
 #include "process_memory.h"
@@ -127,7 +128,8 @@ void benchBigPages() {
   ReleaseFreedMemory();
   const bool peakReset = ResetPeak();
   const Memory before = ReadMemory();
-  const double ms = MillisecondsOf([&] { ql::search::RunSearch(state, dialog, ui, kPages); });
+  const double ms = MillisecondsOf(
+      [&] { ql::search::RunSearch(state, dialog, ui, ql::WindowlessMeasure{}, kPages); });
   const Memory after = ReadMemory();
   check(state.found.topCount() == kPages, "every page is found");
   std::printf("big pages: %d pages of %zu MB, %d threads: %.0f ms, %.0f MB/s, peak %s %.1f MB\n",

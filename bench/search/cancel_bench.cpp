@@ -3,6 +3,7 @@
 // is timed from that moment.
 #include "core/catalogue/tree_file.h"
 #include "core/commands/search/search_run.h"
+#include "core/ports/text_measure.h"
 #include "core/state/main_state.h"
 #include "core/text/cp1251.h"
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
 
   TimedCancelUi ui(after);
   const auto start = Clock::now();
-  ql::search::RunSearch(state, dialog, ui, threads);
+  ql::search::RunSearch(state, dialog, ui, ql::WindowlessMeasure{}, threads);
   const auto end = Clock::now();
   std::printf("cancel after %lld ms: run %.1f ms, stopped %.2f ms after Esc, %d found\n",
               static_cast<long long>(after.count()), ms(end - start), ms(end - ui.deadline()),

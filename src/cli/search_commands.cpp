@@ -6,6 +6,7 @@
 #include "core/commands/search/filters.h"
 #include "core/commands/search/search_run.h"
 #include "core/files/atomic_file.h"
+#include "core/ports/text_measure.h"
 #include "core/search/found_list.h"
 #include "core/search/highlight.h"
 #include "core/search/query.h"
@@ -216,7 +217,7 @@ int SearchCommands::search(const std::filesystem::path& baseDir, std::ostream& o
     }
   }
   ConsoleUi ui(err);
-  search::RunSearch(state, dialog, ui, threads_);
+  search::RunSearch(state, dialog, ui, WindowlessMeasure{}, threads_);
   printResults(state.found, out);
   return 0;
 }

@@ -15,4 +15,11 @@ public:
   virtual int progressTextWidth() const = 0;
 };
 
+// Runs with no window (the command line, benchmarks): every text fits.
+class WindowlessMeasure : public TextMeasure {
+public:
+  int textWidth(const std::string&) const override { return 0; }
+  int progressTextWidth() const override { return 0; }
+};
+
 } // namespace ql

@@ -253,7 +253,7 @@ void TfmSearch::btOkClick() {
   };
   RunUi runUi(ui_, beforeEvents);
   bool ran = false;
-  const auto run = [&] { ran = search::RunSearch(main_, dialog_, runUi); };
+  const auto run = [&] { ran = search::RunSearch(main_, dialog_, runUi, measure_); };
   if (runCommand)
     runCommand(run);
   else

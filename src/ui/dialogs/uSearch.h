@@ -2,6 +2,7 @@
 
 #include "core/forms/search_dialog.h"
 #include "core/ports/ui.h"
+#include "ui/dialogs/qt_edit_dialogs.h"
 
 #include <QDialog>
 #include <functional>
@@ -65,6 +66,7 @@ private:
 
   MainState& main_;
   Ui& ui_;
+  QtTextMeasure measure_;
   search::SearchDialog dialog_;
   bool textFits_ = true; // edSearch's text fits Windows-1251
   bool shownOnce_ = false;

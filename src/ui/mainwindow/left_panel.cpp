@@ -65,8 +65,8 @@ QWidget* LeftPanel::buildMenuPage() {
   tlMain = new TreeListView(state_.tree, this);
   tlMain->setObjectName(QStringLiteral("tlMain"));
   tlMain->header()->setSectionResizeMode(ql::ColTitle, QHeaderView::Stretch);
-  tlMain->header()->setSectionResizeMode(ql::ColCount, QHeaderView::Fixed);
-  tlMain->header()->resizeSection(ql::ColCount, 36);
+  // As wide as the widest count shown, so that no count is cut.
+  tlMain->header()->setSectionResizeMode(ql::ColCount, QHeaderView::ResizeToContents);
   for (const int hidden : {ql::ColFileName, ql::ColState, ql::ColLook})
     tlMain->setColumnHidden(hidden, true);
   connect(sbHideMenuPanel2, &QToolButton::clicked, this, &LeftPanel::hideRequested);

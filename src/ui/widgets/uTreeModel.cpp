@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 using ql::TreeNode;
@@ -95,6 +96,10 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const {
   case Qt::TextAlignmentRole:
     if (column == ql::ColCount)
       return Qt::AlignCenter;
+    return {};
+  case Qt::ToolTipRole:
+    if (column == ql::ColTitle)
+      return QString::fromStdString(ql::text::toUtf8(node->value(column)));
     return {};
   default:
     return {};
@@ -239,6 +244,14 @@ void TreeListView::pullViewState() {
   syncing_ = false;
 }
 
+void TreeListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  const TreeNode* node = model_->nodeOf(index);
+  for (const TreeNode* parent = node ? node->parent() : nullptr; parent; parent = parent->parent())
+    if (!parent->expanded())
+      return;
+  QTreeView::scrollTo(index, hint);
+}
+
 void TreeListView::pushSelection() {
   syncing_ = true;
   ql::TreeList& list = model_->list();
@@ -274,10 +287,26 @@ void TreeListView::leaveEvent(QEvent* event) {
   QTreeView::leaveEvent(event);
 }
 
+bool TreeListView::titleCut(const QModelIndex& index) const {
+  if (!index.isValid() || index.column() != ql::ColTitle)
+    return false;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  return itemDelegateForIndex(index)->sizeHint(option, index).width() > visualRect(index).width();
+}
+
 bool TreeListView::viewportEvent(QEvent* event) {
-  // Rows carry no hint; only the header does.
-  if (event->type() == QEvent::ToolTip)
+  // A row's hint is its whole title, shown only where the title is cut.
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (titleCut(index))
+      QToolTip::showText(help->globalPos(), index.data(Qt::ToolTipRole).toString(), viewport(),
+                         visualRect(index));
+    else
+      QToolTip::hideText();
     return true;
+  }
   return QTreeView::viewportEvent(event);
 }
 

@@ -59,6 +59,11 @@ public:
   TreeModel* treeModel() const { return model_; }
   // Takes the nodes' expansion, selection and focus from the core.
   void pullViewState();
+  // Scrolls only to a row the core shows: Qt would open its collapsed
+  // parents behind the core's back.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  // True when a title cell is narrower than its text and icon.
+  bool titleCut(const QModelIndex& index) const;
   // A header click: column and whether Ctrl was held.
   std::function<void(int, bool)> onHeaderClick;
   // Dragging the selected nodes inside the view: the node under the mouse

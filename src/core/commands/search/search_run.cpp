@@ -2,8 +2,10 @@
 
 #include "core/catalogue/tree_ops.h"
 #include "core/catalogue/tree_select.h"
+#include "core/commands/catalogue/move_nodes.h"
 #include "core/commands/search/filters.h"
 #include "core/commands/search/results.h"
+#include "core/ports/text_measure.h"
 #include "core/search/parallel_match.h"
 #include "core/search/query.h"
 #include "core/state/main_state.h"
@@ -60,13 +62,16 @@ bool cancelled(Ui& ui) {
   return ui.cancelRequested();
 }
 
-void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, ParallelMatcher& matcher) {
+void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure& measure,
+                   ParallelMatcher& matcher) {
   const int count = dialog.foundCopy.topCount();
   for (int i = 0; i < count; ++i) {
     const TreeNode* item = dialog.foundCopy.top(i);
     ui.progressOuter(i + 1, count);
     ui.progressInner(i + 1, count);
-    ui.progressText(statusText(i + 1, count), text::toUtf8(item->value(ColTitle)));
+    ui.progressText(
+        statusText(i + 1, count),
+        text::toUtf8(FitTextToWidth(item->value(ColTitle), measure.progressTextWidth(), measure)));
     if (cancelled(ui))
       return;
     if (matcher.matches(static_cast<std::size_t>(i)))
@@ -124,7 +129,8 @@ std::optional<SearchCriteria> CriteriaOf(const SearchDialog& dialog) {
   return criteria;
 }
 
-bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, unsigned threads) {
+bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure& measure,
+               unsigned threads) {
   if (text::trimmed(dialog.text).empty())
     return false;
   RememberPhrase(dialog.items, dialog.text);
@@ -165,7 +171,7 @@ bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, unsigned threads)
     ParallelMatcher parallel(matcher, std::move(items),
                              threads == 0 ? ParallelMatcher::defaultThreads() : threads);
     if (inFound)
-      searchInFound(state, dialog, ui, parallel);
+      searchInFound(state, dialog, ui, measure, parallel);
     else
       searchTree(state, dialog, ui, parallel);
   }

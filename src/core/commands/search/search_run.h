@@ -7,7 +7,8 @@
 
 namespace ql {
 struct MainState;
-}
+class TextMeasure;
+} // namespace ql
 
 namespace ql::search {
 
@@ -17,8 +18,10 @@ std::optional<SearchCriteria> CriteriaOf(const SearchDialog& dialog);
 
 // btOk of the search dialog: runs the search over the checked categories
 // and marks (or over the previous results) and fills the result list.
-// False when the phrase is blank or has no significant word. `threads`
-// read and match the files ahead of the run (0: one per core).
-bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, unsigned threads = 0);
+// False when the phrase is blank or has no significant word. `measure`
+// shortens the titles the progress window shows; `threads` read and match
+// the files ahead of the run (0: one per core).
+bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure& measure,
+               unsigned threads = 0);
 
 } // namespace ql::search

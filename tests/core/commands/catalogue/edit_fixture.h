@@ -6,9 +6,9 @@
 #include "core/forms/move_form.h"
 #include "core/ports/edit_dialogs.h"
 #include "core/ports/input_box.h"
-#include "core/ports/text_measure.h"
 #include "core/text/cp1251.h"
 #include "support/archive_fixture.h"
+#include "support/fixed_width_measure.h"
 
 #include <functional>
 #include <optional>
@@ -64,17 +64,6 @@ public:
     initial = i;
     return answer;
   }
-};
-
-// Every character is 6 pixels wide.
-class FixedWidthMeasure : public TextMeasure {
-public:
-  int width = 600;
-  int textWidth(const std::string& utf8) const override {
-    const auto bytes = text::fromUtf8(utf8);
-    return 6 * static_cast<int>(bytes ? bytes->size() : utf8.size());
-  }
-  int progressTextWidth() const override { return width; }
 };
 
 // A small archive: two categories with subcategories, one without, and a

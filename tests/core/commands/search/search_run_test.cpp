@@ -1,6 +1,7 @@
 #include "core/commands/search/search_run.h"
 #include "core/text/cp1251.h"
 #include "support/archive_fixture.h"
+#include "support/fixed_width_measure.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ protected:
   std::vector<std::string> found() const { return test::titlesOf(state.found, nullptr); }
 
   SearchDialog dialog;
+  test::FixedWidthMeasure measure;
 };
 
 TEST_F(SearchRunTest, InitialStateOfTheDialog) {
@@ -94,7 +96,7 @@ TEST_F(SearchRunTest, ModeMemoryAndTheCaseOption) {
 
 TEST_F(SearchRunTest, TitlesWithSimilarWordsSortedAndReported) {
   type("базы");
-  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
   // "базы" reduces to "баз"; the article with mark "x" is never searched.
   EXPECT_EQ(found(),
             (std::vector<std::string>{"Запросы к базам", "Индексы базы данных", "Сокеты и базы"}));
@@ -115,14 +117,14 @@ TEST_F(SearchRunTest, TitlesWithSimilarWordsSortedAndReported) {
 
 TEST_F(SearchRunTest, NothingToDoAndNothingFound) {
   type("   ");
-  EXPECT_FALSE(RunSearch(state, dialog, ui));
+  EXPECT_FALSE(RunSearch(state, dialog, ui, measure));
   EXPECT_TRUE(ui.progressLog.empty());
   type("сокет");
   dialog.searchSameWords = false;
   ModeClicked(dialog, SearchMode::ExactPhrase);
   type("ничего такого");
   ModeClicked(dialog, SearchMode::AnyWord);
-  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MessageKind::Information);
   EXPECT_EQ(ui.messages[0].text, "Не найдено ни одной статьи!");
@@ -132,7 +134,7 @@ TEST_F(SearchRunTest, NothingToDoAndNothingFound) {
   // Only stop words: the word modes are off, so the exact phrase runs.
   type("и в");
   EXPECT_EQ(dialog.checkedMode, SearchMode::ExactPhrase);
-  EXPECT_TRUE(RunSearch(state, dialog, ui));
+  EXPECT_TRUE(RunSearch(state, dialog, ui, measure));
   CloseSearchDialog(state, dialog);
   EXPECT_EQ(state.search.phraseHistory,
             (std::vector<std::string>{win("и в"), win("ничего такого")}));
@@ -142,14 +144,14 @@ TEST_F(SearchRunTest, FullTextPhraseAndWordsWithHighlightState) {
   dialog.searchInCaptions = false;
   type("базы данных");
   ModeClicked(dialog, SearchMode::ExactPhrase);
-  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
   // Reduced as one word to "базы д"; a phrase across two lines is missed.
   EXPECT_EQ(found(), (std::vector<std::string>{"Запросы к базам", "Имена узлов"}));
   EXPECT_TRUE(state.search.highlight.enabled);
   EXPECT_EQ(state.search.highlight.words, std::vector<std::string>{win("базы д")});
 
   ModeClicked(dialog, SearchMode::AllWords);
-  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
   EXPECT_EQ(found(),
             (std::vector<std::string>{"Запросы к базам", "Имена узлов", "Соединения таблиц"}));
   EXPECT_EQ(state.search.highlight.words, (std::vector<std::string>{win("баз"), win("да")}));
@@ -160,41 +162,62 @@ TEST_F(SearchRunTest, MarksAndCategoriesOfTheSecondPage) {
   dialog.searchSameWords = false;
   type("сокеты");
   dialog.states[1].checked = false; // new
-  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
   EXPECT_TRUE(found().empty());
 
   dialog.states[1].checked = true;
   dialog.searchSameWords = true;
   type("базы");
   dialog.cats[0].checked = false;
-  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
   EXPECT_EQ(found(), std::vector<std::string>{"Сокеты и базы"});
 
   // A category whose title is not in the list counts as unchecked.
   dialog.cats[0].checked = true;
   dialog.cats[1].caption = win("Другое");
-  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
   EXPECT_EQ(found(), (std::vector<std::string>{"Запросы к базам", "Индексы базы данных"}));
 }
 
 TEST_F(SearchRunTest, SearchInFoundNarrowsAndIgnoresTheSecondPage) {
   type("базы");
-  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
   ASSERT_EQ(found().size(), 3u);
   dialog.searchInFounded = true;
   dialog.cats[1].checked = false;
   dialog.searchInCaptions = false;
   type("таблицы");
-  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
   EXPECT_EQ(found(), std::vector<std::string>{"Индексы базы данных"});
   EXPECT_EQ(dialog.foundCopy.topCount(), 3);
   EXPECT_NE(std::find(ui.progressLog.begin(), ui.progressLog.end(), "outer 3/3"),
             ui.progressLog.end());
 
   type("нигде");
-  ASSERT_TRUE(RunSearch(state, dialog, ui));
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
   EXPECT_FALSE(dialog.searchInFoundedEnabled);
   EXPECT_FALSE(dialog.searchInFounded);
+}
+
+// The progress window's label shows each previous result fitted to its
+// width: 14 characters of 6 pixels here.
+TEST_F(SearchRunTest, SearchInFoundFitsTitlesToTheProgressLabel) {
+  type("базы");
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
+  ASSERT_EQ(found().size(), 3u);
+  dialog.searchInFounded = true;
+  measure.width = 6 * 14;
+  ui.progressLog.clear();
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
+  std::vector<std::string> texts;
+  for (const auto& line : ui.progressLog)
+    if (line.starts_with("text "))
+      texts.push_back(line);
+  // "Сокеты и базы" (13) fits and stays whole; the longer two lose three
+  // characters at a time and get dots.
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"text 1 из 3 Запросы к ба...", "text 2 из 3 Индексы базы ...",
+                                      "text 3 из 3 Сокеты и базы"}));
 }
 
 TEST_F(SearchRunTest, EscKeepsWhatWasFound) {
@@ -202,7 +225,7 @@ TEST_F(SearchRunTest, EscKeepsWhatWasFound) {
     CancellingUi cancelling(3);
     type("базы");
     dialog.searchInCaptions = false;
-    ASSERT_TRUE(RunSearch(state, dialog, cancelling, threads));
+    ASSERT_TRUE(RunSearch(state, dialog, cancelling, measure, threads));
     // Two articles were judged before Esc was seen at the third.
     EXPECT_EQ(found(), std::vector<std::string>{"Запросы к базам"}) << threads;
     EXPECT_EQ(cancelling.progressLog.back(), "close");
@@ -227,7 +250,7 @@ TEST_F(SearchRunTest, ThreadsDoNotChangeTheResults) {
   ModeClicked(dialog, SearchMode::ExactPhrase);
   std::vector<std::vector<std::string>> runs;
   for (const unsigned threads : {1u, 2u, 8u}) {
-    ASSERT_TRUE(RunSearch(state, dialog, ui, threads));
+    ASSERT_TRUE(RunSearch(state, dialog, ui, measure, threads));
     std::vector<std::string> files;
     for (int i = 0; i < state.found.topCount(); ++i)
       files.push_back(state.found.top(i)->value(ColFileName));
