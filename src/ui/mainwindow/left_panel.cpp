@@ -53,6 +53,13 @@ LeftPanel::LeftPanel(ql::MainState& state, ql::Ui& ui, CommandGuard guard, QWidg
   connectResults();
 }
 
+// Taking the views apart sends them events (hide, focus) that must not reach
+// a panel already half gone.
+LeftPanel::~LeftPanel() {
+  delete treeHook_;
+  delete resultHook_;
+}
+
 QWidget* LeftPanel::buildMenuPage() {
   auto* sbGoToFounded =
       headerButton(QStringLiteral("sbGoToFounded"), QStringLiteral("Перейти к найденным статьям"),
@@ -110,8 +117,8 @@ void LeftPanel::connectTree() {
   };
   connect(tlMain, &QAbstractItemView::doubleClicked, this, &LeftPanel::articleOpenRequested);
   // Its keys, its context menu, dragging nodes onto new parents.
-  tlMain->installEventFilter(
-      new EventHook(tlMain, [this](QEvent* event) { return treeKey(event); }));
+  treeHook_ = new EventHook(tlMain, [this](QEvent* event) { return treeKey(event); });
+  tlMain->installEventFilter(treeHook_);
   tlMain->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tlMain, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     emit treeMenuRequested(tlMain->viewport()->mapToGlobal(at));
@@ -134,7 +141,7 @@ void LeftPanel::connectTree() {
 void LeftPanel::connectResults() {
   connect(tlSearch, &QAbstractItemView::doubleClicked, this, &LeftPanel::foundArticleOpenRequested);
   // The keys of tlSearch, seen before the view's own handling.
-  tlSearch->installEventFilter(new EventHook(tlSearch, [this](QEvent* event) {
+  resultHook_ = new EventHook(tlSearch, [this](QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
       return false;
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -149,7 +156,8 @@ void LeftPanel::connectResults() {
       return true;
     }
     return false;
-  }));
+  });
+  tlSearch->installEventFilter(resultHook_);
   tlSearch->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tlSearch, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     emit resultMenuRequested(tlSearch->viewport()->mapToGlobal(at));

@@ -19,6 +19,7 @@ class LeftPanel : public QWidget {
   Q_OBJECT
 public:
   LeftPanel(ql::MainState& state, ql::Ui& ui, CommandGuard guard, QWidget* parent = nullptr);
+  ~LeftPanel() override;
 
   TreeListView* tree() const { return tlMain; }
   TreeListView* results() const { return tlSearch; }
@@ -65,4 +66,7 @@ private:
   TreeListView* tlMain = nullptr;
   TreeListView* tlSearch = nullptr;
   QLabel* pnFoundCount = nullptr;
+  // The views' key hooks call into this panel.
+  QObject* treeHook_ = nullptr;
+  QObject* resultHook_ = nullptr;
 };
