@@ -167,8 +167,9 @@ private slots:
       Run first(dir / "base", system);
       first.window->show();
       QVERIFY(QTest::qWaitForWindowExposed(first.window.get()));
-      QCOMPARE(first.window->barStyle(), ql::BarStyle::Enhanced); // first run
-      first.window->action("acInterfaceFlat")->trigger();
+      // First run: the enhanced bar is wider than this screen, so flat.
+      QCOMPARE(first.window->barStyle(), ql::BarStyle::Flat);
+      first.window->action("acInterfaceStandard")->trigger();
       first.window->findChild<QToolBar*>("tbAddress")->hide();
       first.window->findChild<QSplitter*>("Splitter")->setSizes({200, 550});
       first.window->close();
@@ -176,9 +177,9 @@ private slots:
     Run second(dir / "base", system);
     second.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(second.window.get()));
-    QCOMPARE(second.window->barStyle(), ql::BarStyle::Flat);
-    QVERIFY(second.window->action("acInterfaceFlat")->isChecked());
-    QVERIFY(!second.window->action("acInterfaceEx")->isChecked());
+    QCOMPARE(second.window->barStyle(), ql::BarStyle::Standard);
+    QVERIFY(second.window->action("acInterfaceStandard")->isChecked());
+    QVERIFY(!second.window->action("acInterfaceFlat")->isChecked());
     QVERIFY(!second.window->findChild<QToolBar*>("tbAddress")->isVisible());
     QCOMPARE(second.window->findChild<QSplitter*>("Splitter")->sizes().value(0), 200);
 
@@ -324,10 +325,11 @@ private slots:
     connect(addArticle, &QAction::triggered, [&added] { ++added; });
     QTest::keyClick(run.window.get(), Qt::Key_Insert);
     QCOMPARE(added, 0);
-    // Every command of the map is there with a hint.
+    // Every command of the map is there with a hint, but the one that has none.
     QCOMPARE(run.window->actions().size(), 74);
     for (QAction* action : run.window->actions())
-      QVERIFY2(!action->statusTip().isEmpty(), qPrintable(action->objectName()));
+      QVERIFY2(action->statusTip().isEmpty() == (action->objectName() == "acRestoreToolbars"),
+               qPrintable(action->objectName()));
     QCOMPARE(run.window->action("acGetNewArticles")->shortcut(), QKeySequence(Qt::Key_F12));
     run.window->close();
   }

@@ -18,7 +18,7 @@ if [ "$(id -u)" -eq 0 ]; then
   export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
 if [ -z "${DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch/display" \
+  Xvfb -displayfd 3 -screen 0 "${QUILLORA_TEST_SCREEN:-1280x900x24}" -nolisten tcp 3>"$scratch/display" \
     2>"$scratch/xvfb.log" &
   xvfb=$!
   for _ in $(seq 200); do

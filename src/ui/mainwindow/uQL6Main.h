@@ -138,6 +138,7 @@ private:
 
   // uQL6MainLife.cpp: the life cycle and the stored layout.
   void firstShow();
+  void fitFirstRunBar();
   std::string saveLayout() const override;
   bool restoreLayout(const std::string& bytes) override;
   void storeTo(ql::IniFile& ini) const override;
@@ -180,6 +181,7 @@ private:
   bool updatePending_ = false;
   std::function<void()> updateHandler_; // updateActions, set with the actions
   bool placedMaximized_ = false;
+  bool placementStored_ = false; // form.ini held the window's size
   std::array<QAction*, ql::kCommandCount> actions_{};
   QActionGroup* interfaceGroup_ = nullptr;
 

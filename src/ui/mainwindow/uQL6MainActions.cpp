@@ -50,9 +50,15 @@ const char* const kStyleSheets[] = {
     " border-radius: 2px; padding: 2px; background: palette(button); }",
     // enhanced: large buttons with captions
     "QToolBar { spacing: 4px; } QToolBar QToolButton { padding: 3px; }",
-    // flat: no frames, no handles
+    // flat: no frames, no handles; the drop-down part of a button needs a
+    // background and room of its own, or the arrow turns into a dark block
     "QToolBar { border: none; spacing: 0px; } QToolBar QToolButton { border: none; padding: 1px;"
-    " background: transparent; }",
+    " background: transparent; }"
+    " QToolBar QToolButton[popupMode=\"1\"] { padding-right: 13px; }"
+    " QToolBar QToolButton[popupMode=\"2\"] { padding-right: 11px; }"
+    " QToolBar QToolButton::menu-button { border: none; background: transparent; width: 12px; }"
+    " QToolBar QToolButton::menu-indicator { subcontrol-origin: padding;"
+    " subcontrol-position: right center; }",
 };
 
 } // namespace

@@ -140,6 +140,9 @@ void TfmQL6Main::prepareEditMenu() {
   const ql::EditMenuState menu = ql::PrepareEditMenu(state_, viewFacts(), noteFacts());
   for (QWidgetAction* item : edCaptions_) {
     item->setVisible(menu.edCaptionVisible);
+    // A menu places the widgets of visible items only: a hidden item's box
+    // would stay where it was, over the items below.
+    item->defaultWidget()->setVisible(menu.edCaptionVisible);
     item->defaultWidget()->findChild<QLineEdit*>()->setText(
         QString::fromStdString(menu.edCaptionText));
   }

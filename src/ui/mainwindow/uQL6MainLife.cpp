@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -77,6 +78,7 @@ void TfmQL6Main::showEvent(QShowEvent* event) {
 void TfmQL6Main::firstShow() {
   auto lifePorts = ports();
   const bool closeNow = ql::RunFirstShow(state_, lifePorts);
+  fitFirstRunBar();
   // Posted, as the browser navigates once the window is up.
   QTimer::singleShot(0, this, [this] { viewer_->openAddress(std::string(ql::kBlankPage)); });
   for (QAction* styleAction : interfaceGroup_->actions())
@@ -86,6 +88,26 @@ void TfmQL6Main::firstShow() {
   ql::CollapseNotePanelAtStart(state_, viewer_->noteView());
   if (closeNow)
     QTimer::singleShot(0, this, &QWidget::close);
+}
+
+// The enhanced look of a first run shows every navigation button: the
+// window widens to the bar where the screen allows it (when no size was
+// stored); otherwise the bar takes the flat look, the other first-run look.
+void TfmQL6Main::fitFirstRunBar() {
+  if (!state_.firstRunLayout || style_ != ql::BarStyle::Enhanced)
+    return;
+  const int needed = width() - tbNavigation->width() + tbNavigation->sizeHint().width();
+  if (needed <= width())
+    return;
+  const QScreen* screen = this->screen();
+  const int frame = frameGeometry().width() - width();
+  if (!placementStored_ && !placedMaximized_ && screen != nullptr &&
+      needed + frame <= screen->availableGeometry().width()) {
+    resize(needed, height());
+    move(screen->availableGeometry().center() - rect().center());
+    return;
+  }
+  setBarStyle(ql::BarStyle::Flat);
 }
 
 void TfmQL6Main::closeEvent(QCloseEvent* event) {
@@ -159,7 +181,8 @@ void TfmQL6Main::storeTo(ql::IniFile& ini) const {
 void TfmQL6Main::restoreFrom(const ql::IniFile& ini) {
   const int width = ini.intValue(kForm, "Width", 0);
   const int height = ini.intValue(kForm, "Height", 0);
-  if (width > 100 && height > 100)
+  placementStored_ = width > 100 && height > 100;
+  if (placementStored_)
     setGeometry(ini.intValue(kForm, "Left", x()), ini.intValue(kForm, "Top", y()), width, height);
   placedMaximized_ = ini.intValue(kForm, "Maximized", 0) == 1;
   setLeftWidth(ini.intValue(kProperties, "pnLeft.Width", ql::kTreePanelWidth));
