@@ -103,7 +103,9 @@ enum class CommandIcon {
   Left,
   NewFolder,
   Open,
+  Pin, // off and on look different
   Play,
+  Print,
   Reload,
   Right,
   Save,

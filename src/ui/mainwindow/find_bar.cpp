@@ -1,6 +1,7 @@
 #include "ui/mainwindow/find_bar.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -48,10 +49,30 @@ FindBar::FindBar(QWebEngineView* view, QWidget* parent) : QWidget(parent), view_
   connect(edFind, &QLineEdit::returnPressed, this, [this] { find(false); });
   connect(next, &QToolButton::clicked, this, [this] { find(false); });
   connect(previous, &QToolButton::clicked, this, [this] { find(true); });
-  connect(close, &QToolButton::clicked, this, [this] {
-    view_->findText(QString());
-    hide();
-  });
+  connect(close, &QToolButton::clicked, this, &FindBar::closeBar);
+  // The count belongs to the page it was found on.
+  connect(view_, &QWebEngineView::loadStarted, lbFindResult, &QLabel::clear);
+  edFind->installEventFilter(this);
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != edFind ||
+      (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+    return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+    return false;
+  // Esc in the box is the bar's, not the window's "stop loading".
+  key->accept();
+  if (event->type() == QEvent::KeyPress)
+    closeBar();
+  return true;
+}
+
+void FindBar::closeBar() {
+  view_->findText(QString());
+  lbFindResult->clear();
+  hide();
 }
 
 void FindBar::open() {

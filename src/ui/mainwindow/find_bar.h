@@ -13,8 +13,12 @@ public:
   // Shows the bar with its box focused and its text selected.
   void open();
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void find(bool backward);
+  void closeBar();
 
   QWebEngineView* view_;
   QLineEdit* edFind = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/mainwindow/viewer_pane.h"
+#include "ui/widgets/uCommandIcons.h"
 #include "ui/widgets/uTreeModel.h"
 
 #include <QAction>
@@ -39,6 +40,10 @@ QIcon commandIcon(ql::CommandIcon icon, QStyle* style) {
       {ql::CommandIcon::Save, QStyle::SP_DialogSaveButton},
       {ql::CommandIcon::Stop, QStyle::SP_BrowserStop},
   };
+  if (icon == ql::CommandIcon::Pin)
+    return PinIcon();
+  if (icon == ql::CommandIcon::Print)
+    return PrinterIcon();
   const auto it = pixmaps.find(icon);
   return it == pixmaps.end() ? QIcon() : style->standardIcon(*it);
 }

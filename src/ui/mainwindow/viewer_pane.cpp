@@ -7,24 +7,26 @@
 #include "ui/dialogs/uBrowserOptions.h"
 #include "ui/mainwindow/find_bar.h"
 #include "ui/mainwindow/layout_helpers.h"
+#include "ui/mainwindow/page_source_window.h"
 #include "ui/qt/qt_browser.h"
+#include "ui/widgets/uAddressItemDelegate.h"
 #include "ui/widgets/uTreeIcons.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -32,26 +34,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-
-namespace {
-
-// Entries of the address list: no highlight bar, the selected row's text
-// in the trees' highlight text colour.
-class AddressItemDelegate : public QStyledItemDelegate {
-public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    painter->fillRect(option.rect, option.palette.base());
-    const bool selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
-    painter->setPen(selected ? TreeHighlightText() : option.palette.color(QPalette::Text));
-    painter->setFont(option.font);
-    painter->drawText(option.rect.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                      index.data().toString());
-  }
-};
-
-} // namespace
 
 ViewerPane::ViewerPane(ql::MainState& state, ql::Ui& ui, ql::FileDialogs& dialogs,
                        CommandGuard guard, QWidget* parent)
@@ -106,7 +88,12 @@ ViewerPane::ViewerPane(ql::MainState& state, ql::Ui& ui, ql::FileDialogs& dialog
   buildHistoryMenus();
   buildNotes();
   watchDownloads();
-  connect(WebBrowser, &QWebEngineView::printFinished, this, [this] { printer_.reset(); });
+  connect(WebBrowser, &QWebEngineView::printFinished, this, [this](bool printed) {
+    printer_.reset();
+    if (!printed)
+      ui_.message(ql::MessageKind::Warning, "Не удалось напечатать страницу.",
+                  ql::MessageButtons::Ok, 0);
+  });
   applyBrowserOptions();
 }
 
@@ -136,6 +123,7 @@ void ViewerPane::buildAddressBox() {
   connect(cbURLs, &QComboBox::textActivated, this, changed);
   connect(completer, qOverload<const QString&>(&QCompleter::activated), this, changed);
   cbURLs->lineEdit()->installEventFilter(this);
+  completer->popup()->installEventFilter(this);
 }
 
 void ViewerPane::buildHistoryMenus() {
@@ -206,16 +194,21 @@ void ViewerPane::run(const std::function<void()>& command) {
 }
 
 bool ViewerPane::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != cbURLs->lineEdit() || event->type() != QEvent::KeyPress)
+  QAbstractItemView* list = cbURLs->completer()->popup();
+  if ((watched != cbURLs->lineEdit() && watched != list) || event->type() != QEvent::KeyPress)
     return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-    if (cbURLs->completer()->popup()->isVisible())
-      return false; // the list takes its own Enter
+    // The open list takes Enter on a highlighted entry; otherwise Enter
+    // goes to what the box holds, the list open or not.
+    if (list->isVisible() && list->currentIndex().isValid())
+      return false;
+    list->hide();
     goToAddress();
     return true;
   }
-  if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ShiftModifier) {
+  if (watched == cbURLs->lineEdit() && key->key() == Qt::Key_Delete &&
+      key->modifiers() == Qt::ShiftModifier) {
     run([&] { ql::ClearAddressList(state_); });
     return true;
   }
@@ -326,29 +319,34 @@ void ViewerPane::savePage() {
 void ViewerPane::printPage() {
   if (printer_)
     return; // one print at a time
-  // The default printer, without asking; a failure is not told.
+  // Without a printer Qt would only write a line to standard error.
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    ui_.message(ql::MessageKind::Warning,
+                "Не найден ни один принтер: печать невозможна.\n\rУстановите принтер в системе.",
+                ql::MessageButtons::Ok, 0);
+    return;
+  }
+  // The default printer, without asking.
   printer_ = std::make_unique<QPrinter>();
   WebBrowser->print(printer_.get());
 }
 
 void ViewerPane::showPageSource() {
   const QString title = QStringLiteral("Исходный код - ") + cbURLs->currentText();
+  const QUrl url = WebBrowser->url();
+  if (url.isLocalFile()) {
+    // The file as it lies on disc: the page's DOM carries the program's
+    // own style and the engine's repairs.
+    QFile file(url.toLocalFile());
+    if (file.open(QIODevice::ReadOnly)) {
+      ShowPageSource(window(), title,
+                     DecodedPage(file.readAll().toStdString(), browserOptions_.defaultEncoding),
+                     seNote->font());
+      return;
+    }
+  }
   WebBrowser->page()->toHtml([this, title](const QString& html) {
-    auto* window = new QWidget(this->window(), Qt::Window);
-    window->setObjectName(QStringLiteral("fmPageSource"));
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(title);
-    auto* source = new QPlainTextEdit(window);
-    source->setObjectName(QStringLiteral("seSource"));
-    source->setReadOnly(true);
-    source->setLineWrapMode(QPlainTextEdit::NoWrap);
-    source->setFont(seNote->font());
-    source->setPlainText(html);
-    auto* column = new QVBoxLayout(window);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(source);
-    window->resize(700, 500);
-    window->show();
+    ShowPageSource(window(), title, html, seNote->font());
   });
 }
 
