@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
@@ -425,11 +426,23 @@ private slots:
 
     // A random article: every article listed, the page left as it was.
     run.window->action("acTreeList")->trigger();
+    auto* browser = run.find<QWebEngineView>("WebBrowser");
+    // The article's load must end here: once done it selects its result,
+    // which would land in the lists built below.
+    int articleLoaded = 0;
+    const auto loads =
+        QObject::connect(browser->page(), &QWebEnginePage::loadingChanged, browser,
+                         [&articleLoaded](const QWebEngineLoadingInfo& info) {
+                           if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
+                               info.url().fileName().endsWith(QStringLiteral(".html")))
+                             ++articleLoaded;
+                         });
     run.window->action("acRandArticle")->trigger();
     QCOMPARE(run.foundTitles().size(), articles);
     QVERIFY(!run.searchPageShown());
-    auto* browser = run.find<QWebEngineView>("WebBrowser");
-    QTRY_VERIFY_WITH_TIMEOUT(browser->url().fileName().endsWith(QStringLiteral(".html")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(articleLoaded > 0, 10000);
+    QObject::disconnect(loads);
+    QVERIFY(browser->url().fileName().endsWith(QStringLiteral(".html")));
 
     // Ctrl+A on release selects every result; the context menu holds the
     // list commands, the unbuilt ones disabled.
