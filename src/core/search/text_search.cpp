@@ -39,6 +39,34 @@ const std::array<unsigned char, 256>& foldTable() {
   return table;
 }
 
+// The first place where `word` stands in `text` ignoring case, compared
+// through the fold table without lower-cased copies. Each start compares at
+// most kFoldedWordLimit bytes, so the scan stays linear; longer words are
+// lower-cased and found with memmem instead.
+constexpr std::size_t kFoldedWordLimit = 64;
+
+std::size_t findFolded(std::string_view text, std::string_view word) {
+  if (word.size() > kFoldedWordLimit)
+    return findBytes(text::lowerCase(text), 0, text::lowerCase(word));
+  if (text.size() < word.size())
+    return std::string_view::npos;
+  const auto& fold = foldTable();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* w = reinterpret_cast<const unsigned char*>(word.data());
+  const unsigned char first = fold[w[0]];
+  const std::size_t last = text.size() - word.size();
+  for (std::size_t start = 0; start <= last; ++start) {
+    if (fold[t[start]] != first)
+      continue;
+    std::size_t i = 1;
+    while (i < word.size() && fold[t[start + i]] == fold[w[i]])
+      ++i;
+    if (i == word.size())
+      return start;
+  }
+  return std::string_view::npos;
+}
+
 // Higher for bytes that are rarer in Russian pages with HTML markup: the
 // anchor should give memchr few false starts.
 int rarity(char c) {
@@ -60,11 +88,7 @@ bool TextContainsWord(std::string_view word, std::string_view text, bool wholeWo
                       bool caseSensitive) {
   if (word.empty())
     return false;
-  const std::string lowerWord = caseSensitive ? std::string() : text::lowerCase(word);
-  const std::string lowerText = caseSensitive ? std::string() : text::lowerCase(text);
-  const std::string_view w = caseSensitive ? word : std::string_view(lowerWord);
-  const std::string_view t = caseSensitive ? text : std::string_view(lowerText);
-  const std::size_t pos = findBytes(t, 0, w); // linear, unlike find, for long words
+  const std::size_t pos = caseSensitive ? findBytes(text, 0, word) : findFolded(text, word);
   if (pos == std::string_view::npos)
     return false;
   return !wholeWords || wholeAt(text, pos, word.size());

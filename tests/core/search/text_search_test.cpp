@@ -1,6 +1,8 @@
+#include "core/search/query.h"
 #include "core/search/text_search.h"
 #include "core/text/cp1251.h"
 #include "core/text/lines.h"
+#include "core/text/title_key.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -16,6 +18,21 @@ bool referenceSomeLine(std::string_view word, std::string_view text, bool whole,
     if (TextContainsWord(word, line, whole, cs))
       return true;
   return false;
+}
+
+// The former reading: lower-cased copies of both, then a byte search.
+bool copyingContainsWord(std::string_view word, std::string_view text, bool whole, bool cs) {
+  if (word.empty())
+    return false;
+  const std::string w = cs ? std::string(word) : text::lowerCase(word);
+  const std::string t = cs ? std::string(text) : text::lowerCase(text);
+  const std::size_t pos = t.find(w);
+  if (pos == std::string::npos)
+    return false;
+  if (!whole)
+    return true;
+  const std::size_t end = pos + w.size();
+  return (pos == 0 || !IsWordChar(text[pos - 1])) && (end == text.size() || !IsWordChar(text[end]));
 }
 
 bool fastSomeLine(std::string_view word, std::string_view text, bool whole, bool cs) {
@@ -95,6 +112,30 @@ TEST(Needle, AgreesWithTheLineByLineReadingOnRandomTexts) {
     const bool whole = random() % 2 == 0;
     const bool cs = random() % 2 == 0;
     ASSERT_EQ(fastSomeLine(w, t, whole, cs), referenceSomeLine(w, t, whole, cs))
+        << "round " << round;
+  }
+}
+
+TEST(TextContainsWord, AgreesWithLowerCasedCopiesOnRandomTexts) {
+  // Letters of both cases in both scripts, word separators, bytes the fold
+  // table maps to themselves; words up to past the in-place length limit.
+  const std::string alphabet = win("аАбБёЁяЯaAbB .-,") + "\x80\xA0\xFF" + std::string(1, '\0');
+  std::mt19937 random(11);
+  auto randomText = [&](std::size_t length) {
+    std::string s;
+    for (std::size_t i = 0; i < length; ++i)
+      s += alphabet[random() % alphabet.size()];
+    return s;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t wordLength = round % 50 == 0 ? 60 + random() % 10 : random() % 4;
+    std::string w = randomText(wordLength);
+    std::string t = randomText(random() % 30);
+    if (random() % 3 == 0) // plant the word, letter case changed, to make long hits
+      t.insert(random() % (t.size() + 1), random() % 2 == 0 ? text::lowerCase(w) : w);
+    const bool whole = random() % 2 == 0;
+    const bool cs = random() % 2 == 0;
+    ASSERT_EQ(TextContainsWord(w, t, whole, cs), copyingContainsWord(w, t, whole, cs))
         << "round " << round;
   }
 }
