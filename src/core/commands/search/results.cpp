@@ -36,20 +36,9 @@ TreeNode* AppendResult(const TreeNode& article, ResultList& list) {
 }
 
 TreeNode* AppendResult(const TreeNode& article, ResultList& list, std::string& countLabel) {
-  // Re-sorting the whole list after every hit costs O(n log n) each time;
-  // inserting at the upper bound gives the same order in O(n).
-  int low = 0;
-  int high = list.topCount();
-  while (low < high) {
-    const int mid = (low + high) / 2;
-    if (CompareNodes(list, article, *list.top(mid)) < 0)
-      high = mid;
-    else
-      low = mid + 1;
-  }
+  // Inserting each hit in order costs a linear shift per hit, quadratic for a
+  // run that finds most of the archive; FinishResults orders the list once.
   TreeNode* item = appendCopy(article, list);
-  if (low < list.topCount() - 1)
-    list.moveNode(item, list.top(low), MoveMode::Before);
   countLabel = FoundCountText(list.topCount());
   return item;
 }
@@ -60,6 +49,8 @@ void FinishResults(MainState& state, Ui& ui) {
                kNothingFoundTopic);
   } else {
     state.search.page = LeftPage::Search;
+    // Stable by a strict order of the titles: each copy lands after its
+    // equals, where inserting it at its hit would have put it.
     SortTree(state.found);
   }
   state.search.foundCountLabel = FoundCountText(state.found.topCount());

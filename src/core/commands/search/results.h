@@ -18,11 +18,12 @@ std::string FoundCountText(int count);
 
 // Appends a copy of the article's five values, without refresh.
 TreeNode* AppendResult(const TreeNode& article, ResultList& list);
-// With refresh: the copy goes where a stable re-sort of the sorted list
-// would put it (after its equals), and the count label follows.
+// With refresh: the count label follows. The copy goes to the end; the
+// run's FinishResults puts the list in order once.
 TreeNode* AppendResult(const TreeNode& article, ResultList& list, std::string& countLabel);
 
-// End of a run: the nothing-found box or the result page, then the count.
+// End of a run: the nothing-found box or the result page in sort order
+// (stable: equal copies keep the order they were found in), then the count.
 void FinishResults(MainState& state, Ui& ui);
 
 // Page switching of the left panel.

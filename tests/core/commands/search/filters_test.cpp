@@ -120,26 +120,53 @@ TEST_F(FiltersTest, PageSwitchingAndTheHiddenPanel) {
   EXPECT_EQ(state.search.page, LeftPage::Menu);
 }
 
-TEST(AppendResult, RefreshingInsertEqualsAStableResort) {
-  std::mt19937 random(3);
-  TreeList source;
-  ResultList incremental, resorted;
-  SetupSearchColumns(incremental);
-  SetupSearchColumns(resorted);
-  std::string label;
-  for (int i = 0; i < 200; ++i) {
-    TreeNode* article = source.appendTop();
-    const char* titles[] = {"а", "б", "в", "аб", "Б"}; // many equal titles
-    article->setValue(ColTitle, win(titles[random() % 5]));
-    article->setValue(ColFileName, std::to_string(i));
-    AppendResult(*article, incremental, label);
-    AppendResult(*article, resorted);
-    SortTree(resorted);
-    ASSERT_EQ(incremental.topCount(), resorted.topCount());
-    for (int k = 0; k < resorted.topCount(); ++k)
-      ASSERT_EQ(incremental.top(k)->value(ColFileName), resorted.top(k)->value(ColFileName));
+// The former refreshing append: each copy inserted after its equals in the
+// list kept sorted, one hit at a time.
+void insertOneByOne(const TreeNode& article, ResultList& list) {
+  int low = 0;
+  int high = list.topCount();
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (CompareNodes(list, article, *list.top(mid)) < 0)
+      high = mid;
+    else
+      low = mid + 1;
   }
-  EXPECT_EQ(label, "Найдено статей: 200");
+  TreeNode* item = AppendResult(article, list);
+  if (low < list.topCount() - 1)
+    list.moveNode(item, list.top(low), MoveMode::Before);
+}
+
+std::vector<std::string> fileNames(const ResultList& list) {
+  std::vector<std::string> names;
+  for (int k = 0; k < list.topCount(); ++k)
+    names.push_back(list.top(k)->value(ColFileName));
+  return names;
+}
+
+TEST(AppendResult, RunOrderEqualsInsertingEachHitInOrder) {
+  std::mt19937 random(3);
+  // Many equal titles, letter case and length apart: ties must keep the
+  // order of finding.
+  const char* titles[] = {"а", "б", "в", "аб", "Б", "", "а ", "Аб"};
+  for (int round = 0; round < 40; ++round) {
+    const int hits = round == 0 ? 0 : static_cast<int>(random() % 300);
+    MainState state;
+    test::ScriptedUi ui;
+    ResultList reference;
+    SetupSearchColumns(reference);
+    TreeList source;
+    for (int i = 0; i < hits; ++i) {
+      TreeNode* article = source.appendTop();
+      article->setValue(ColTitle, win(titles[random() % std::size(titles)]));
+      article->setValue(ColFileName, std::to_string(i));
+      AppendResult(*article, state.found, state.search.foundCountLabel);
+      EXPECT_EQ(state.search.foundCountLabel, FoundCountText(i + 1));
+      insertOneByOne(*article, reference);
+    }
+    FinishResults(state, ui);
+    ASSERT_EQ(fileNames(state.found), fileNames(reference)) << "round " << round;
+  }
 }
 
 } // namespace
