@@ -54,9 +54,10 @@ TreeNode* SelectNodeByLevel(TreeList& tree, int level, std::string_view title) {
 }
 
 void ClearTreeList(TreeList& list) {
+  // Deleting node by node shifts the rest each time: quadratic for the
+  // result list of a search that found most of the archive.
   list.beginUpdate();
-  while (TreeNode* first = list.top(0))
-    list.deleteNode(first);
+  list.clear();
   list.endUpdate();
 }
 

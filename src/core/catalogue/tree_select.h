@@ -16,7 +16,7 @@ TreeNode* SelectArticleByTitle(TreeList& tree, std::string_view title);
 // Level 0 and 1 are not expanded.
 TreeNode* SelectNodeByLevel(TreeList& tree, int level, std::string_view title);
 
-// Deletes the first top-level node until none is left.
+// Deletes every node, view state with them; listeners hear one reset.
 void ClearTreeList(TreeList& list);
 
 } // namespace ql

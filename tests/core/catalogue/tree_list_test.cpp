@@ -1,6 +1,8 @@
 #include "core/catalogue/tree_list.h"
+#include "core/catalogue/tree_select.h"
 #include "support/tree_builder.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace ql {
@@ -204,6 +206,31 @@ TEST(TreeList, ListenerHearsSingleChangesAndOneResetPerBatch) {
   tree.endUpdate();
   EXPECT_EQ(listener.resets, 1);
   EXPECT_EQ(listener.inserts, 1);
+}
+
+TEST(ClearTreeList, ClearsAResultListOfASearchThatFoundMostInLinearTime) {
+  // Deleting the first node each time shifts the rest: about a minute
+  // for this list, against milliseconds for the clear.
+  TreeList list;
+  CountingListener listener;
+  list.setListener(&listener);
+  list.beginUpdate();
+  for (int i = 0; i < 300000; ++i)
+    list.appendTop()->setValue(ColTitle, "result");
+  list.endUpdate();
+  list.select(list.top(7));
+  list.setFocused(list.top(8));
+  list.setHot(list.top(9));
+  const int resets = listener.resets;
+  const auto start = std::chrono::steady_clock::now();
+  ClearTreeList(list);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(list.selectedCount(), 0);
+  EXPECT_EQ(list.focused(), nullptr);
+  EXPECT_EQ(list.hot(), nullptr);
+  EXPECT_EQ(listener.resets, resets + 1);
+  EXPECT_EQ(listener.removals, 0);
 }
 
 TEST(TreeList, TakeNodesFromAnotherList) {
