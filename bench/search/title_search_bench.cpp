@@ -1,0 +1,98 @@
+// Title search on 100,000 articles against loading the same tree file alone:
+// one word most titles hold (about 90,000 hits) and one no title holds. Each
+// round times the load, then the load and the search, alternating. Last, a
+// search that replaces the results of the same search.
+#include "core/catalogue/tree_file.h"
+#include "core/catalogue/tree_ops.h"
+#include "core/commands/search/search_run.h"
+#include "core/ports/text_measure.h"
+#include "core/state/main_state.h"
+#include "core/text/cp1251.h"
+#include "sample_tree.h"
+#include "scratch_dir.h"
+#include "stopwatch.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class QuietUi : public ql::Ui {
+public:
+  ql::MessageResult message(ql::MessageKind, const std::string&, ql::MessageButtons, int) override {
+    return ql::MessageResult::Ok;
+  }
+  void processEvents() override {}
+  void progressOpen(const std::string&) override {}
+  void progressText(const std::string&, const std::string&) override {}
+  void progressOuter(int, int) override {}
+  void progressInner(int, int) override {}
+  void progressClose() override {}
+  bool cancelRequested() override { return false; }
+};
+
+void load(ql::MainState& state) {
+  state.tree.clear();
+  if (!ql::LoadTreeFile(state.tree, state.treePath()).ok)
+    std::abort();
+}
+
+int searchTitles(ql::MainState& state, const std::string& word) {
+  ql::search::SearchDialog dialog;
+  ql::search::OpenSearchDialog(state, dialog);
+  dialog.text = ql::text::win(word);
+  ql::search::SearchTextChanged(dialog);
+  dialog.searchInCaptions = true;
+  dialog.searchSameWords = false;
+  QuietUi ui;
+  ql::search::RunSearch(state, dialog, ui, ql::WindowlessMeasure{}, 0);
+  return state.found.topCount();
+}
+
+void compare(ql::MainState& state, const std::string& word, int rounds) {
+  std::vector<double> loads, searches, alone;
+  int found = 0;
+  for (int round = 0; round < rounds; ++round) {
+    loads.push_back(ql::bench::MillisecondsOf([&] { load(state); }));
+    searches.push_back(ql::bench::MillisecondsOf([&] {
+      ql::MainState fresh;
+      fresh.baseDir = state.baseDir;
+      load(fresh);
+      alone.push_back(ql::bench::MillisecondsOf([&] { found = searchTitles(fresh, word); }));
+    }));
+  }
+  const double load = ql::bench::Median(loads);
+  const double search = ql::bench::Median(searches);
+  std::printf("title search \"%s\": %d found, load and search %.1f ms, load %.1f ms, ratio %.2f "
+              "(the search alone %.1f ms)\n",
+              word.c_str(), found, search, load, search / load, ql::bench::Median(alone));
+}
+
+} // namespace
+
+int main() {
+  ql::bench::ScratchDir scratch;
+  ql::MainState state;
+  state.baseDir = scratch.path();
+  ql::bench::BuildSampleTree(state.tree, ql::bench::TreeShape{});
+  // Nine titles in ten gain the word, so the hits are spread over the tree.
+  int article = 0;
+  state.tree.forEachNode([&](ql::TreeNode* node) {
+    if (node->level() == ql::kArticleLevel && article++ % 10 != 0)
+      node->setValue(ql::ColTitle, node->value(ql::ColTitle) + ql::text::win(" потоков"));
+  });
+  ql::SortTree(state.tree);
+  ql::SaveTreeFile(state.tree, state.treePath());
+  compare(state, "потоков", 5);
+  compare(state, "фреймворк", 5);
+  // Again over the hits of the run before, which the run clears first.
+  load(state);
+  searchTitles(state, "потоков");
+  std::vector<double> repeats;
+  for (int round = 0; round < 5; ++round)
+    repeats.push_back(ql::bench::MillisecondsOf([&] { searchTitles(state, "потоков"); }));
+  std::printf("the same search again, clearing the 90000 results before: %.1f ms\n",
+              ql::bench::Median(repeats));
+  return 0;
+}
