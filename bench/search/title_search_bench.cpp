@@ -5,6 +5,7 @@
 #include "core/catalogue/tree_file.h"
 #include "core/catalogue/tree_ops.h"
 #include "core/commands/search/search_run.h"
+#include "core/ports/silent_ui.h"
 #include "core/ports/text_measure.h"
 #include "core/state/main_state.h"
 #include "core/text/cp1251.h"
@@ -17,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-class QuietUi : public ql::Ui {
-public:
-  ql::MessageResult message(ql::MessageKind, const std::string&, ql::MessageButtons, int) override {
-    return ql::MessageResult::Ok;
-  }
-  void processEvents() override {}
-  void progressOpen(const std::string&) override {}
-  void progressText(const std::string&, const std::string&) override {}
-  void progressOuter(int, int) override {}
-  void progressInner(int, int) override {}
-  void progressClose() override {}
-  bool cancelRequested() override { return false; }
-};
 
 void load(ql::MainState& state) {
   state.tree.clear();
@@ -45,7 +32,7 @@ int searchTitles(ql::MainState& state, const std::string& word) {
   ql::search::SearchTextChanged(dialog);
   dialog.searchInCaptions = true;
   dialog.searchSameWords = false;
-  QuietUi ui;
+  ql::SilentUi ui;
   ql::search::RunSearch(state, dialog, ui, ql::WindowlessMeasure{}, 0);
   return state.found.topCount();
 }

@@ -2,6 +2,7 @@
 // equal the one on the whole page.
 #include "core/search/match.h"
 #include "core/text/cp1251.h"
+#include "support/random_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -113,12 +114,7 @@ TEST_F(MatchPiecesTest, RandomPagesInRandomPieces) {
   // A small alphabet makes hits, near misses and line ends frequent.
   const std::string alphabet = win("аАбБ .\r\n") + std::string(1, '\0');
   std::mt19937 random(11);
-  auto randomText = [&](std::size_t length) {
-    std::string s;
-    for (std::size_t i = 0; i < length; ++i)
-      s += alphabet[random() % alphabet.size()];
-    return s;
-  };
+  auto randomText = [&](std::size_t length) { return test::RandomText(random, alphabet, length); };
   for (int round = 0; round < 1500; ++round) {
     const std::string page = randomText(random() % 60);
     std::vector<std::string> terms{randomText(1 + random() % 3), randomText(1 + random() % 2)};

@@ -3,6 +3,7 @@
 #include "core/text/cp1251.h"
 #include "core/text/lines.h"
 #include "core/text/title_key.h"
+#include "support/random_text.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -100,12 +101,7 @@ TEST(Needle, AgreesWithTheLineByLineReadingOnRandomTexts) {
   // A small alphabet makes hits, near misses and line ends frequent.
   const std::string alphabet = win("аАбБёЁ .-\r\n") + std::string(1, '\0');
   std::mt19937 random(7);
-  auto randomText = [&](int length) {
-    std::string s;
-    for (int i = 0; i < length; ++i)
-      s += alphabet[random() % alphabet.size()];
-    return s;
-  };
+  auto randomText = [&](std::size_t length) { return test::RandomText(random, alphabet, length); };
   for (int round = 0; round < 3000; ++round) {
     const std::string t = randomText(static_cast<int>(random() % 40));
     std::string w = randomText(1 + static_cast<int>(random() % 3));
@@ -121,12 +117,7 @@ TEST(TextContainsWord, AgreesWithLowerCasedCopiesOnRandomTexts) {
   // table maps to themselves; words up to past the in-place length limit.
   const std::string alphabet = win("аАбБёЁяЯaAbB .-,") + "\x80\xA0\xFF" + std::string(1, '\0');
   std::mt19937 random(11);
-  auto randomText = [&](std::size_t length) {
-    std::string s;
-    for (std::size_t i = 0; i < length; ++i)
-      s += alphabet[random() % alphabet.size()];
-    return s;
-  };
+  auto randomText = [&](std::size_t length) { return test::RandomText(random, alphabet, length); };
   for (int round = 0; round < 20000; ++round) {
     const std::size_t wordLength = round % 50 == 0 ? 60 + random() % 10 : random() % 4;
     std::string w = randomText(wordLength);
