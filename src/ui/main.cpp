@@ -1,7 +1,10 @@
 #include "core/commands/life/instance.h"
 #include "core/files/archive_lock.h"
+#include "core/ports/program_folder.h"
 #include "core/ports/system_info.h"
+#include "core/state/archive_folder.h"
 #include "core/state/main_state.h"
+#include "ui/dialogs/uHelp.h"
 #include "ui/dialogs/uSplash.h"
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/qt/qt_single_instance.h"
@@ -83,6 +86,7 @@ int main(int argc, char* argv[]) {
   // No display name: Qt would add it to every caption, which is complete.
   QApplication::setApplicationName(QStringLiteral("Quillora 6"));
   ql::InstallQtTranslations(app);
+  ql::InstallHelpButtons(app);
   // A Russian program: numbers group as Russian readers expect.
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
@@ -101,6 +105,8 @@ int main(int argc, char* argv[]) {
   std::filesystem::path baseDir = ql::DefaultBaseDir();
   if (parser.isSet(baseOption))
     baseDir = std::filesystem::absolute(parser.value(baseOption).toStdString());
+  else
+    ql::SeedArchive(baseDir, ql::ProgramFolder()); // an installed program's first start
   std::optional<std::string> treeParameter;
   if (!parser.positionalArguments().isEmpty())
     treeParameter = parser.positionalArguments().first().toStdString();

@@ -1,6 +1,7 @@
 #include "core/state/main_state.h"
 
 #include "core/ports/program_folder.h"
+#include "core/state/archive_folder.h"
 
 namespace ql {
 
@@ -10,7 +11,7 @@ MainState::MainState() : baseDir(DefaultBaseDir()) {
 }
 
 std::filesystem::path DefaultBaseDir() {
-  return ProgramFolder() / "base";
+  return ChooseBaseDir(ProgramFolder(), UserDataHome());
 }
 
 void UpdateStatusCounts(MainState& state) {

@@ -47,7 +47,7 @@ struct MainState {
   std::filesystem::path treePath() const { return baseDir / treeFileName; }
 };
 
-// The archive folder beside the program: program folder + "base/".
+// The archive folder when none is given (ChooseBaseDir).
 std::filesystem::path DefaultBaseDir();
 
 void UpdateStatusCounts(MainState& state);

@@ -3,6 +3,7 @@
 #include "core/forms/system_info_lines.h"
 #include "core/ports/installation.h"
 #include "ui/dialogs/jpeg_image.h"
+#include "ui/dialogs/uInfoDialogs.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -140,6 +141,22 @@ TfmSplash::TfmSplash(const ql::SystemInfo& system, QWidget* parent)
 
 bool TfmSplash::pictureShown() const {
   return lbPicture->pixmap().width() > 0;
+}
+
+void TfmSplash::showAsAbout(bool photo, ql::Shell& shell) {
+  btOK->show();
+  lbBeta1->show();
+  lbBeta->show();
+  pnPhoto->setVisible(photo);
+  if (photo)
+    pnPhoto->raise();
+  connect(lbBeta, &QLabel::linkActivated, this, [this] {
+    TfmBeta beta(this);
+    beta.exec();
+  });
+  connect(lbEmail, &QLabel::linkActivated, this,
+          [&shell] { shell.openAddress(std::string("mailto:") + ql::kProjectMailAddress); });
+  connect(lbURL, &QLabel::linkActivated, this, [&shell] { shell.openAddress(ql::kSiteUrl); });
 }
 
 void TfmSplash::closeEvent(QCloseEvent* event) {

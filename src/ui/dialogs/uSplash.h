@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ports/shell.h"
 #include "core/ports/system_info.h"
 
 #include <QDialog>
@@ -14,6 +15,9 @@ public:
   // The window closes only after this (or btOK) allowed it.
   void allowClose() { closeAllowed_ = true; }
   bool pictureShown() const;
+  // The about box: the OK button and the beta link, the photo when Shift
+  // was held; the links open through `shell`.
+  void showAsAbout(bool photo, ql::Shell& shell);
 
 protected:
   void closeEvent(QCloseEvent* event) override;

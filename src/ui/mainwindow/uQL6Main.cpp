@@ -125,7 +125,7 @@ void TfmQL6Main::runCommand(const std::function<void()>& command) {
 }
 
 ql::LifePorts TfmQL6Main::ports() {
-  return {ui_, system_, *this, *this, clock_, restoreDialog_};
+  return {ui_, system_, *this, *this, clock_, restoreDialog_, &desktopPorts_};
 }
 
 ql::LeftPanel TfmQL6Main::leftPanel() const {

@@ -10,6 +10,7 @@
 #include "ui/dialogs/qt_edit_dialogs.h"
 #include "ui/dialogs/uRestoreTree.h"
 #include "ui/mainwindow/command_guard.h"
+#include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_file_dialogs.h"
 
 #include <QList>
@@ -136,6 +137,10 @@ private:
   void openFoundArticle();
   void openFoundLocation(const std::filesystem::path& location);
 
+  // uQL6MainDesktop.cpp: desktop integration, links, help, information windows.
+  void connectDesktopHandlers();
+  void showTipsAtStart();
+
   // uQL6MainLife.cpp: the life cycle and the stored layout.
   void firstShow();
   void fitFirstRunBar();
@@ -172,6 +177,9 @@ private:
   ql::SystemClock clock_;
   ql::QtRestoreTreeDialog restoreDialog_{this};
   ql::QtFileDialogs fileDialogs_{this};
+  ql::desktop::XdgDesktopEntries desktopEntries_ = ql::UserDesktopEntries();
+  ql::DesktopPorts desktopPorts_;
+  ql::QtShell shell_;
   LeftPanel* leftPanel_ = nullptr;
   ViewerPane* viewer_ = nullptr;
   ql::CloseResult closeResult_;

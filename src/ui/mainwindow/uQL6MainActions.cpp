@@ -74,7 +74,7 @@ void TfmQL6Main::buildActions() {
     auto* action = new QAction(QString::fromUtf8(info.caption), this);
     action->setObjectName(QString::fromLatin1(info.name));
     action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(info.shortcut)));
-    action->setToolTip(QString::fromUtf8(info.hint));
+    action->setToolTip(QString::fromStdString(ql::CommandTooltip(info.id)));
     action->setStatusTip(QString::fromUtf8(info.hint));
     action->setIcon(commandIcon(info.icon, style()));
     action->setEnabled(info.works);
@@ -333,6 +333,7 @@ void TfmQL6Main::connectHandlers() {
           [this] { ql::FlipSortOrder(state_); });
   connectSafetyHandlers();
   connectSearchHandlers();
+  connectDesktopHandlers();
 }
 
 void TfmQL6Main::updateActions() {

@@ -28,7 +28,9 @@ constexpr int kLayoutVersion = 1;
 } // namespace
 
 TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
-    : QMainWindow(parent), ui_(setup.ui), system_(setup.system) {
+    : QMainWindow(parent), ui_(setup.ui),
+      system_(setup.system), desktopPorts_{desktopEntries_,
+                                           QCoreApplication::applicationFilePath().toStdString()} {
   state_.baseDir = setup.baseDir;
   state_.holdsArchiveLock = setup.holdsArchiveLock;
   buildLayout();
@@ -88,6 +90,8 @@ void TfmQL6Main::firstShow() {
   ql::CollapseNotePanelAtStart(state_, viewer_->noteView());
   if (closeNow)
     QTimer::singleShot(0, this, &QWidget::close);
+  else
+    showTipsAtStart();
 }
 
 // The enhanced look of a first run shows every navigation button: the

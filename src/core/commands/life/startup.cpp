@@ -217,6 +217,8 @@ void RunStartupSequence(MainState& state, LifePorts& ports,
   state.saveTreeAtClose = false;
   const bool hardDisk = StartedFromHardDisk(state, ports.system);
   state.startedFromHardDisk = hardDisk;
+  if (ports.desktop != nullptr)
+    RegisterTreeFileTypes(state, *ports.desktop);
   // Whatever fails here, the start goes on; only a tree that was loaded (or
   // had no file to come from) is saved at close.
   const bool baseReady = !hardDisk || makeFolder(state.baseDir, "", ports.ui);
@@ -303,6 +305,8 @@ bool RunFirstShow(MainState& state, LifePorts& ports) {
   }
   if (state.firstRunLayout)
     ports.toolbars.setBarStyle(BarStyle::Enhanced);
+  if (ports.desktop != nullptr)
+    FixStaleButtons(state, ports.desktop->entries);
   return state.importedFromList && StartedFromHardDisk(state, ports.system);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/commands/desktop/desktop_commands.h"
 #include "core/commands/history/recovery.h"
 #include "core/commands/life/window_ports.h"
 #include "core/ports/clock.h"
@@ -20,6 +21,7 @@ struct LifePorts {
   WindowPlacement& placement;
   Clock& clock;
   RestoreTreeDialog& restoreDialog;
+  DesktopPorts* desktop = nullptr; // none: the start leaves the desktop alone
 };
 
 // Files of the archive folder that the life cycle keeps.
