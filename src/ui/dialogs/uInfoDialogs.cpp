@@ -196,7 +196,8 @@ TfmBecameAuthor::TfmBecameAuthor(ql::ContactTopic topic, ql::Shell& shell, QWidg
     : QDialog(parent) {
   setObjectName(QStringLiteral("fmBecameAuthor"));
   setWindowTitle(qs(ql::ContactCaption(topic)));
-  setFixedSize(392, 178);
+  // 392 by 178 holds the longest text only in the small fonts of Windows.
+  setFixedSize(480, 230);
   auto* texts = new QVBoxLayout;
   const std::pair<ql::ContactTopic, const char*> labels[] = {
       {ql::ContactTopic::BecomeAuthor, "lbBecameAuthor"},
