@@ -1,6 +1,7 @@
 #include "core/commands/pages/generated_pages.h"
 #include "core/commands/stats/statistics_dialog.h"
 #include "core/pages/page_table.h"
+#include "ui/dialogs/uTreeStatistic.h"
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/mainwindow/viewer_pane.h"
 
