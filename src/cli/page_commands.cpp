@@ -13,6 +13,7 @@
 #include "core/text/cp1251.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -30,10 +31,19 @@ std::optional<std::string> encode(const std::string& utf8, std::ostream& err) {
   return bytes;
 }
 
-// The archive's tree, with the media judged as the window judges it.
+// The media as the window judges it; tests force the answer through
+// QUILLORA_HARD_DISK=0 or 1.
+bool onHardDisk(const std::filesystem::path& baseDir) {
+  const char* forced = std::getenv("QUILLORA_HARD_DISK");
+  if (forced != nullptr && (std::string_view(forced) == "0" || std::string_view(forced) == "1"))
+    return std::string_view(forced) == "1";
+  return LinuxSystemInfo().isHardDisk(baseDir);
+}
+
+// The archive's tree, the media judged.
 bool loadArchive(MainState& state, const std::filesystem::path& baseDir, std::ostream& err) {
   state.baseDir = baseDir;
-  state.startedFromHardDisk = LinuxSystemInfo().isHardDisk(baseDir);
+  state.startedFromHardDisk = onHardDisk(baseDir);
   const TreeReadResult result = LoadTreeFile(state.tree, state.treePath());
   if (!result.ok)
     err << "quillora-cli: " << state.treePath().string() << ": " << result.error << '\n';

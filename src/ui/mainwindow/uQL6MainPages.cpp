@@ -46,4 +46,14 @@ void TfmQL6Main::showSubCategoryPage(const std::string& subcategory) {
       [this, &subcategory] { return ql::BuildSubCategoryPage(state_, ui_, subcategory); });
 }
 
-void TfmQL6Main::acTreeStatExecute() {}
+void TfmQL6Main::acTreeStatExecute() {
+  if (!ql::TreeStatEnabled(state_))
+    return;
+  TfmTreeStatistic::Hooks hooks;
+  hooks.runFilter = [this](Command command) { action(command)->trigger(); };
+  hooks.showPage = [this](const std::function<ql::GeneratedPage()>& build) {
+    buildAndShowPage(build);
+  };
+  TfmTreeStatistic dialog(state_, ui_, std::move(hooks), this);
+  dialog.exec();
+}
