@@ -5,18 +5,19 @@ usage: authors_bench.py BASE_DIR [--build DIR] [--runs N]
 
 Times `quillora-cli authors` (tree load, the scan of every article file,
 the page written) against `rg -l "Автор: " --encoding windows-1251` over the
-archive's pages, interleaved; the best time of each counts.
+archive's pages, interleaved; the best time of each counts. The archive
+needs its _template_.html (the demo archive's will do).
 """
 import argparse, os, subprocess, sys, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def timed(cmd, cwd):
+def timed(cmd, cwd, ok=(0, 1)):
     start = time.perf_counter()
     done = subprocess.run(cmd, cwd=cwd, capture_output=True)
     elapsed = time.perf_counter() - start
-    if done.returncode not in (0, 1):
+    if done.returncode not in ok:
         sys.exit("failed: %s\n%s" % (" ".join(cmd), done.stderr.decode(errors="replace")))
     return elapsed
 
@@ -36,7 +37,7 @@ def main():
     rg = ["rg", "-l", "Автор: ", "--encoding", "windows-1251", "-g", "*.html", "."]
     best_ours = best_rg = float("inf")
     for _ in range(args.runs):
-        best_ours = min(best_ours, timed(ours, base))
+        best_ours = min(best_ours, timed(ours, base, ok=(0,)))
         best_rg = min(best_rg, timed(rg, base))
     print("authors scan of %s" % base)
     print("  quillora-cli authors: %8.1f ms" % (best_ours * 1000))
