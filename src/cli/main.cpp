@@ -1,3 +1,4 @@
+#include "cli/page_commands.h"
 #include "cli/search_commands.h"
 #include "cli/tree_commands.h"
 #include "core/state/main_state.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
 
   ql::cli::SearchCommands searchCommands;
   searchCommands.add(app);
+  ql::cli::PageCommands pageCommands;
+  pageCommands.add(app);
 
   try {
     app.parse(argc, argv);
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
   if (importList->parsed())
     return ql::cli::ImportList(baseDir, std::cout, std::cerr);
   if (const auto code = searchCommands.run(baseDir, std::cout, std::cerr))
+    return *code;
+  if (const auto code = pageCommands.run(baseDir, std::cout, std::cerr))
     return *code;
   return 2;
 }

@@ -445,7 +445,7 @@ private slots:
     QVERIFY(browser->url().fileName().endsWith(QStringLiteral(".html")));
 
     // Ctrl+A on release selects every result; the context menu holds the
-    // list commands, the unbuilt ones disabled.
+    // list commands.
     run.window->action("acShowFavorite")->trigger();
     QTest::keyPress(run.tlSearch(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(state.found.selectedCount(), 0);
@@ -455,14 +455,13 @@ private slots:
     QVERIFY(menu != nullptr);
     emit menu->aboutToShow();
     QStringList enabled;
-    QStringList disabled;
     for (QAction* item : menu->actions())
-      if (!item->isSeparator() && item->isVisible())
-        (item->isEnabled() ? enabled : disabled) << item->text();
+      if (!item->isSeparator() && item->isVisible() && item->isEnabled())
+        enabled << item->text();
     QVERIFY(enabled.contains(QStringLiteral("&Указатель")));
     QVERIFY(enabled.contains(QStringLiteral("&Показать статьи")));
     QVERIFY(enabled.contains(QStringLiteral("&Показать дерево статей")));
-    QVERIFY(disabled.contains(QStringLiteral("&Все статьи списком"))); // not built yet
+    QVERIFY(enabled.contains(QStringLiteral("&Все статьи списком")));
     QVERIFY(enabled.contains(QStringLiteral("&Отметить статьи [2] как")));
   }
 };

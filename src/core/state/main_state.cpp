@@ -1,5 +1,6 @@
 #include "core/state/main_state.h"
 
+#include "core/pages/page_table.h"
 #include "core/ports/program_folder.h"
 #include "core/state/archive_folder.h"
 
@@ -8,6 +9,10 @@ namespace ql {
 MainState::MainState() : baseDir(DefaultBaseDir()) {
   SetupMainColumns(tree);
   SetupSearchColumns(found);
+  // The caption of a generated page names its row of the fixed page table.
+  viewer.pageTitleByFile = [](std::string_view fileName) {
+    return pages::FindPageTitleByFile(fileName);
+  };
 }
 
 std::filesystem::path DefaultBaseDir() {

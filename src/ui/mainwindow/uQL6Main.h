@@ -4,6 +4,7 @@
 #include "core/commands/catalogue/tree_menus.h"
 #include "core/commands/life/startup.h"
 #include "core/commands/life/window_ports.h"
+#include "core/commands/pages/generated_pages.h"
 #include "core/ports/clock.h"
 #include "core/ports/commands.h"
 #include "core/state/main_state.h"
@@ -137,6 +138,14 @@ private:
   void openFoundArticle();
   void openFoundLocation(const std::filesystem::path& location);
 
+  // uQL6MainPages.cpp: the generated pages and the tree statistics.
+  void connectPageHandlers();
+  void updatePageActions();
+  // Builds a page (the command is given the window's Ui) and shows it.
+  void buildAndShowPage(const std::function<ql::GeneratedPage()>& build);
+  void showIndexPage(const std::string& title);
+  void showSubCategoryPage(const std::string& subcategory);
+  void acTreeStatExecute();
   // uQL6MainDesktop.cpp: desktop integration, links, help, information windows.
   void connectDesktopHandlers();
   void showTipsAtStart();

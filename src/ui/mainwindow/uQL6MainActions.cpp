@@ -305,6 +305,7 @@ void TfmQL6Main::buildToolbars() {
 void TfmQL6Main::connectHandlers() {
   connect(action(Command::AppExit), &QAction::triggered, this, &QWidget::close);
   connectEditHandlers();
+  connectPageHandlers();
   connect(action(Command::InterfaceStandard), &QAction::triggered, this,
           [this] { setBarStyle(ql::BarStyle::Standard); });
   connect(action(Command::InterfaceEx), &QAction::triggered, this,
@@ -349,6 +350,7 @@ void TfmQL6Main::updateActions() {
   updateSearchActions();
   updateViewerActions(ql::TreePanelShown(panel));
   updateEditActions();
+  updatePageActions();
 }
 
 void TfmQL6Main::setBarStyle(ql::BarStyle style) {

@@ -183,7 +183,8 @@ void TfmQL6Main::prepareSearchMenu() {
 void TfmQL6Main::fillCategoryChooser(QMenu* menu) {
   menu->clear();
   for (const ql::ChooserEntry& entry : ql::CategoryChooserEntries(state_.tree))
-    menu->addAction(QString::fromStdString(entry.caption))->setEnabled(entry.enabled);
+    connect(menu->addAction(QString::fromStdString(entry.caption)), &QAction::triggered, this,
+            [this, title = entry.title] { showIndexPage(title); });
 }
 
 void TfmQL6Main::fillSubCategoryChooser(QMenu* menu) {
@@ -191,7 +192,8 @@ void TfmQL6Main::fillSubCategoryChooser(QMenu* menu) {
   for (const ql::ChooserGroup& group : ql::SubCategoryChooserGroups(state_.tree)) {
     QMenu* category = menu->addMenu(QString::fromStdString(group.caption));
     for (const ql::ChooserEntry& entry : group.entries)
-      category->addAction(QString::fromStdString(entry.caption))->setEnabled(entry.enabled);
+      connect(category->addAction(QString::fromStdString(entry.caption)), &QAction::triggered, this,
+              [this, title = entry.title] { showSubCategoryPage(title); });
   }
 }
 

@@ -290,6 +290,10 @@ void ViewerPane::openAddress(const std::string& address) {
   });
 }
 
+void ViewerPane::showGeneratedPage(const ql::GeneratedPage& page) {
+  run([&] { ql::ShowGeneratedPage(state_, *browser_, page); });
+}
+
 void ViewerPane::fontSizeUp() {
   run([&] { ql::ChangeArticleFontSize(state_, *browser_, true); });
 }

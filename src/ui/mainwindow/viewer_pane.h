@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/commands/pages/generated_pages.h"
 #include "core/ports/file_dialogs.h"
 #include "core/state/main_state.h"
 #include "core/viewer/browser_options.h"
@@ -62,6 +63,8 @@ public slots:
   void goToAddress();
   // Goes to `address` (archive code page) as if it were typed.
   void openAddress(const std::string& address);
+  // Opens a generated page's copy in BaseDir, when one was built.
+  void showGeneratedPage(const ql::GeneratedPage& page);
   void fontSizeUp();
   void fontSizeDown();
   void openFindBar();

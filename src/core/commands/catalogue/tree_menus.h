@@ -58,11 +58,10 @@ struct SearchMenuState {
 };
 SearchMenuState PrepareSearchMenu(const MainState& state);
 
-// The chooser menus. Their entries open index pages, which do not exist yet:
-// until then every entry is disabled.
+// The chooser menus; each entry opens the index page of its title.
 struct ChooserEntry {
   std::string caption; // UTF-8
-  bool enabled = false;
+  std::string title;   // the node's title, Windows-1251
 };
 struct ChooserGroup {
   std::string caption; // the category, UTF-8

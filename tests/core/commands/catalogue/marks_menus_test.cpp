@@ -234,11 +234,12 @@ TEST_F(MenusTest, SearchMenuAndChoosers) {
   const auto cats = CategoryChooserEntries(state.tree);
   ASSERT_EQ(cats.size(), 3u);
   EXPECT_EQ(cats[0].caption, "Интерфейс");
-  EXPECT_FALSE(cats[0].enabled);
+  EXPECT_EQ(cats[0].title, ql::text::win("Интерфейс"));
   const auto groups = SubCategoryChooserGroups(state.tree);
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_EQ(groups[1].caption, "Сеть");
-  EXPECT_EQ(groups[1].entries.size(), 2u);
+  ASSERT_EQ(groups[1].entries.size(), 2u);
+  EXPECT_EQ(groups[1].entries[0].title, ql::text::win(groups[1].entries[0].caption));
   EXPECT_TRUE(groups[2].entries.empty()); // a category without subcategories
   state.tree.clear();
   search = PrepareSearchMenu(state);
