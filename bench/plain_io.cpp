@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -116,24 +117,35 @@ void CopyPlain(const std::filesystem::path& from, const std::filesystem::path& t
 }
 
 void RunCp(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::string source = from.string();
-  std::string target = to.string();
-  std::string command = "cp";
-  char* argv[] = {command.data(), source.data(), target.data(), nullptr};
+  RunQuietly({"cp", from.string(), to.string()});
+}
+
+long long RunQuietly(const std::vector<std::string>& command) {
+  std::vector<std::string> words = command;
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
-  const int error = ::posix_spawnp(&child, "cp", nullptr, nullptr, argv, environ);
+  const int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     errno = error;
-    fail("posix_spawnp cp");
+    fail("posix_spawnp " + command.front());
   }
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0)
+  struct rusage usage {};
+  while (::wait4(child, &status, 0, &usage) < 0)
     if (errno != EINTR)
-      fail("waitpid cp");
+      fail("wait4 " + command.front());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     errno = EIO;
-    fail("cp " + source + " " + target);
+    fail(command.front() + " did not succeed");
   }
+  return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
 } // namespace ql::bench
