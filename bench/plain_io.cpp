@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -117,35 +116,24 @@ void CopyPlain(const std::filesystem::path& from, const std::filesystem::path& t
 }
 
 void RunCp(const std::filesystem::path& from, const std::filesystem::path& to) {
-  RunQuietly({"cp", from.string(), to.string()});
-}
-
-long long RunQuietly(const std::vector<std::string>& command) {
-  std::vector<std::string> words = command;
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string source = from.string();
+  std::string target = to.string();
+  std::string command = "cp";
+  char* argv[] = {command.data(), source.data(), target.data(), nullptr};
   pid_t child = 0;
-  const int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
+  const int error = ::posix_spawnp(&child, "cp", nullptr, nullptr, argv, environ);
   if (error != 0) {
     errno = error;
-    fail("posix_spawnp " + command.front());
+    fail("posix_spawnp cp");
   }
   int status = 0;
-  struct rusage usage {};
-  while (::wait4(child, &status, 0, &usage) < 0)
+  while (::waitpid(child, &status, 0) < 0)
     if (errno != EINTR)
-      fail("wait4 " + command.front());
+      fail("waitpid cp");
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     errno = EIO;
-    fail(command.front() + " did not succeed");
+    fail("cp " + source + " " + target);
   }
-  return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
 } // namespace ql::bench

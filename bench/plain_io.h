@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace ql::bench {
 
@@ -18,10 +17,5 @@ void CopyPlain(const std::filesystem::path& from, const std::filesystem::path& t
 
 // Runs the cp command itself and waits for it.
 void RunCp(const std::filesystem::path& from, const std::filesystem::path& to);
-
-// Runs a program (found on PATH when the name has no slash) with its output
-// sent to /dev/null, waits for it and gives its peak resident set in bytes.
-// Throws when it cannot start or exits with another status than 0.
-long long RunQuietly(const std::vector<std::string>& command);
 
 } // namespace ql::bench

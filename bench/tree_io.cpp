@@ -6,6 +6,7 @@
 //
 // usage: tree_io [--articles N] [--rounds N] [--cli QUILLORA_CLI]
 #include "core/catalogue/tree_file.h"
+#include "launcher.h"
 #include "plain_io.h"
 #include "process_memory.h"
 #include "sample_tree.h"
@@ -113,7 +114,7 @@ TreeShape shapeOf(int articles) {
   return shape;
 }
 
-int run(const Options& options) {
+int run(const Options& options, Launcher& launcher) {
   const ScratchDir scratch;
   const TreeShape shape = shapeOf(options.articles);
   const fs::path file = writeSampleFile(scratch.path(), shape);
@@ -137,16 +138,16 @@ int run(const Options& options) {
   Operation serialize{"  serialize (SerializeTree)", nullptr, [&] { ql::SerializeTree(tree); }};
   Operation syncedCopy{"copy + fsync", noCopy, [&] { CopyPlain(file, copied, true); }};
   Operation copy{"copy", noCopy, [&] { CopyPlain(file, copied, false); }};
-  Operation cp{"cp command", noCopy, [&] { RunCp(file, copied); }};
+  Operation cp{"cp command", noCopy, [&] { launcher.run({"cp", file.string(), copied.string()}); }};
   const std::string cli = options.cli.string();
   Operation treeCheck{"quillora-cli tree check", nullptr, [&] {
-                        RunQuietly({cli, "tree", "check", file.string()});
+                        launcher.run({cli, "tree", "check", file.string()});
                       }};
   std::vector<double> dumpPeaks;
-  Operation dump{
-      "quillora-cli tree dump", nullptr, [&] {
-        dumpPeaks.push_back(static_cast<double>(RunQuietly({cli, "tree", "dump", file.string()})));
-      }};
+  Operation dump{"quillora-cli tree dump", nullptr, [&] {
+                   dumpPeaks.push_back(
+                       static_cast<double>(launcher.run({cli, "tree", "dump", file.string()})));
+                 }};
   const std::vector<Operation*> all = {&load,       &parse, &read, &save,      &serialize,
                                        &syncedCopy, &copy,  &cp,   &treeCheck, &dump};
   measure(all, options.rounds);
@@ -189,7 +190,9 @@ Options parseOptions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   try {
-    return run(parseOptions(argc, argv));
+    const Options options = parseOptions(argc, argv);
+    Launcher launcher;
+    return run(options, launcher);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tree_io: %s\n", error.what());
     return 1;
