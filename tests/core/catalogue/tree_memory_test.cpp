@@ -134,6 +134,24 @@ TEST(TreeFileMemory, CraftedFilesStayWithinAMultipleOfTheirSize) {
   }
 }
 
+// Room for children is reserved as declared only as far as the bytes that
+// remain could hold them.
+TEST(TreeFileMemory, DeclaredCountsReserveNoMoreThanTheBytesHold) {
+  const std::string nodes = [] {
+    std::string bytes;
+    for (std::size_t i = 0; i < kFileSize / 28; ++i)
+      bytes += record(0, 0);
+    return bytes;
+  }();
+  const std::string manyTop = le(-1) + le(0x7FFFFFFF) + nodes;
+  const std::string manyChildren = le(-1) + le(1) + record(0x7FFFFFFF, 0) + nodes;
+  for (const std::string* bytes : {&manyTop, &manyChildren}) {
+    const Reading reading = read(*bytes);
+    EXPECT_FALSE(reading.ok);
+    EXPECT_LE(reading.timesFileSize, 5.0);
+  }
+}
+
 // Values stay in the file's bytes: beside them only the nodes, which take
 // less than the articles' bytes in the file.
 TEST(TreeFileMemory, AnOrdinaryCatalogueTakesLittleMoreThanItsSize) {
