@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     ql::TreeNode* article = state.tree.top(round % shape.categories)->child(0)->child(0);
     article->setValue(ql::ColState, std::to_string(1 + round % 3));
-    steps.push_back(ql::bench::MillisecondsOf(
-        [&] { ql::RecordTreeStep(state, ql::step::kMark, article->value(ql::ColTitle)); }));
+    steps.push_back(ql::bench::MillisecondsOf([&] {
+      ql::RecordTreeStep(state, ql::step::kMark, std::string(article->value(ql::ColTitle)));
+    }));
     undos.push_back(ql::bench::MillisecondsOf([&] { ql::TreeUndo(state, ui); }));
     cpOnce.push_back(copyTimes(state.treePath(), copy, 1, false));
     cpTwice.push_back(copyTimes(state.treePath(), copy, 2, false));

@@ -1,13 +1,19 @@
 // How loading and saving a large catalogue compares with plain file
 // operations on the same bytes: a load should cost little more than reading
-// the file, a save little more than an fsync'ed copy.
+// the file, a save little more than an fsync'ed copy, `quillora-cli tree
+// check` little more than cp, and `tree dump` should hold little more than
+// the file in memory.
+//
+// usage: tree_io [--articles N] [--rounds N] [--cli QUILLORA_CLI]
 #include "core/catalogue/tree_file.h"
+#include "launcher.h"
 #include "plain_io.h"
 #include "process_memory.h"
 #include "sample_tree.h"
 #include "scratch_dir.h"
 #include "stopwatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -22,7 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ql::bench;
 
-constexpr int kRounds = 21;
+struct Options {
+  int articles = 100'000;
+  int rounds = 21;
+  fs::path cli;
+};
 
 struct Operation {
   const char* name;
@@ -75,8 +85,8 @@ void reportFirstLoad(const fs::path& file, int articles) {
 
 // Rounds interleave the operations so that a slow moment of the disk spreads
 // over all of them; the first round only warms up.
-void measure(const std::vector<Operation*>& operations) {
-  for (int round = 0; round <= kRounds; ++round)
+void measure(const std::vector<Operation*>& operations, int rounds) {
+  for (int round = 0; round <= rounds; ++round)
     for (Operation* operation : operations) {
       if (operation->prepare)
         operation->prepare();
@@ -86,15 +96,27 @@ void measure(const std::vector<Operation*>& operations) {
     }
 }
 
-void printRatio(const char* name, const Operation& measured, const Operation& reference,
-                bool aimed) {
-  std::printf("  %-22s %6.2fx%s\n", name, measured.median() / reference.median(),
-              aimed ? "  (aim: at most 3x)" : "");
+void printRatio(const char* name, double ratio, double aim) {
+  std::printf("  %-34s %6.2fx", name, ratio);
+  if (aim > 0)
+    std::printf("  (aim: at most %gx)", aim);
+  std::printf("\n");
 }
 
-int run() {
+void printRatio(const char* name, const Operation& measured, const Operation& reference,
+                double aim) {
+  printRatio(name, measured.median() / reference.median(), aim);
+}
+
+TreeShape shapeOf(int articles) {
+  TreeShape shape;
+  shape.articlesPerSub = std::max(1, articles / (shape.categories * shape.subsPerCategory));
+  return shape;
+}
+
+int run(const Options& options, Launcher& launcher) {
   const ScratchDir scratch;
-  const TreeShape shape;
+  const TreeShape shape = shapeOf(options.articles);
   const fs::path file = writeSampleFile(scratch.path(), shape);
   reportFirstLoad(file, shape.articles());
 
@@ -116,27 +138,61 @@ int run() {
   Operation serialize{"  serialize (SerializeTree)", nullptr, [&] { ql::SerializeTree(tree); }};
   Operation syncedCopy{"copy + fsync", noCopy, [&] { CopyPlain(file, copied, true); }};
   Operation copy{"copy", noCopy, [&] { CopyPlain(file, copied, false); }};
-  Operation cp{"cp command", noCopy, [&] { RunCp(file, copied); }};
-  const std::vector<Operation*> all = {&load,      &parse,      &read, &save,
-                                       &serialize, &syncedCopy, &copy, &cp};
-  measure(all);
+  Operation cp{"cp command", noCopy, [&] { launcher.run({"cp", file.string(), copied.string()}); }};
+  const std::string cli = options.cli.string();
+  Operation treeCheck{"quillora-cli tree check", nullptr, [&] {
+                        launcher.run({cli, "tree", "check", file.string()});
+                      }};
+  std::vector<double> dumpPeaks;
+  Operation dump{"quillora-cli tree dump", nullptr, [&] {
+                   dumpPeaks.push_back(
+                       static_cast<double>(launcher.run({cli, "tree", "dump", file.string()})));
+                 }};
+  const std::vector<Operation*> all = {&load,       &parse, &read, &save,      &serialize,
+                                       &syncedCopy, &copy,  &cp,   &treeCheck, &dump};
+  measure(all, options.rounds);
 
-  std::printf("median of %d runs, milliseconds:\n", kRounds);
+  std::printf("median of %d runs, milliseconds:\n", options.rounds);
   for (const Operation* operation : all)
     std::printf("  %-28s %8.2f\n", operation->name, operation->median());
+  const double fileSize = static_cast<double>(fs::file_size(file));
+  const double dumpPeak = Median(dumpPeaks);
+  std::printf("peak memory of tree dump: %.1f MB for a %.1f MB file\n", dumpPeak / 1e6,
+              fileSize / 1e6);
   std::printf("ratios:\n");
-  printRatio("load / read", load, read, true);
-  printRatio("save / copy + fsync", save, syncedCopy, true);
-  printRatio("save / copy", save, copy, false);
-  printRatio("save / cp command", save, cp, false);
+  printRatio("load / read (in process)", load, read, 2);
+  printRatio("tree check / cp (processes)", treeCheck, cp, 4);
+  printRatio("tree dump peak memory / file size", dumpPeak / fileSize, 2);
+  printRatio("save / copy + fsync", save, syncedCopy, 3);
+  printRatio("save / copy", save, copy, 0);
+  printRatio("save / cp command", save, cp, 0);
   return 0;
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  options.cli = fs::path(argv[0]).parent_path() / ".." / "src" / "cli" / "quillora-cli";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--articles")
+      options.articles = std::stoi(argv[i + 1]);
+    else if (option == "--rounds")
+      options.rounds = std::stoi(argv[i + 1]);
+    else if (option == "--cli")
+      options.cli = argv[i + 1];
+    else
+      throw std::runtime_error("unknown option " + option);
+  }
+  return options;
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
   try {
-    return run();
+    const Options options = parseOptions(argc, argv);
+    Launcher launcher;
+    return run(options, launcher);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tree_io: %s\n", error.what());
     return 1;

@@ -34,7 +34,8 @@ void buildTree(ql::TreeList& tree) {
 
 std::vector<std::string> titlesOf(const ql::TreeList& tree) {
   std::vector<std::string> titles;
-  tree.forEachNode([&](const ql::TreeNode* node) { titles.push_back(node->value(ql::ColTitle)); });
+  tree.forEachNode(
+      [&](const ql::TreeNode* node) { titles.emplace_back(node->value(ql::ColTitle)); });
   std::sort(titles.begin(), titles.end());
   return titles;
 }

@@ -44,7 +44,7 @@ public:
   fs::path list() const { return base_ / "menu.list"; }
 
   // realpath of the article's file, below the real archive folder.
-  bool holds(const std::string& storedName) const {
+  bool holds(std::string_view storedName) const {
     const fs::path resolved = ql::files::resolveInBase(base_, storedName);
     std::error_code error;
     const fs::path real = fs::canonical(resolved, error);

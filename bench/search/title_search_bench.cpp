@@ -67,7 +67,8 @@ int main() {
   int article = 0;
   state.tree.forEachNode([&](ql::TreeNode* node) {
     if (node->level() == ql::kArticleLevel && article++ % 10 != 0)
-      node->setValue(ql::ColTitle, node->value(ql::ColTitle) + ql::text::win(" потоков"));
+      node->setValue(ql::ColTitle,
+                     std::string(node->value(ql::ColTitle)) + ql::text::win(" потоков"));
   });
   ql::SortTree(state.tree);
   ql::SaveTreeFile(state.tree, state.treePath());

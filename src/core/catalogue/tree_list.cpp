@@ -1,60 +1,20 @@
 #include "core/catalogue/tree_list.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 namespace ql {
-namespace {
 
-const std::string kEmpty;
-
-} // namespace
-
-const std::string& TreeNode::value(int column) const {
-  if (column < 0 || column >= valueCount_)
-    return kEmpty;
-  return manyValues_ ? (*manyValues_)[column] : fewValues_[column];
-}
-
-std::span<const std::string> TreeNode::values() const {
-  if (manyValues_)
-    return {manyValues_->data(), manyValues_->size()};
-  return {fewValues_.data(), static_cast<std::size_t>(valueCount_)};
-}
-
-void TreeNode::setValue(int column, std::string text) {
-  if (column < 0)
-    return;
-  if (!manyValues_ && column >= kColumnCount) {
-    manyValues_ = std::make_unique<std::vector<std::string>>(
-        std::make_move_iterator(fewValues_.begin()),
-        std::make_move_iterator(fewValues_.begin() + valueCount_));
-    fewValues_ = {};
-  }
-  valueCount_ = std::max(valueCount_, column + 1);
-  if (manyValues_) {
-    manyValues_->resize(static_cast<std::size_t>(valueCount_));
-    (*manyValues_)[column] = std::move(text);
-  } else {
-    fewValues_[column] = std::move(text);
-  }
-  owner_->notify([&](TreeListener& l) { l.valueChanged(this); });
-}
-
-void TreeNode::setValues(std::vector<std::string> values) {
-  valueCount_ = static_cast<int>(values.size());
-  fewValues_ = {};
-  manyValues_.reset();
-  if (values.size() > fewValues_.size())
-    manyValues_ = std::make_unique<std::vector<std::string>>(std::move(values));
-  else
-    std::move(values.begin(), values.end(), fewValues_.begin());
-  owner_->notify([&](TreeListener& l) { l.valueChanged(this); });
-}
+// Freeing a list frees its storage's blocks without visiting the nodes.
+static_assert(std::is_trivially_destructible_v<TreeNode>);
 
 TreeNode* TreeNode::child(int index) const {
   if (index < 0 || index >= childCount())
     return nullptr;
-  return children_[index].get();
+  return children_.items[index];
 }
 
 int TreeNode::level() const {
@@ -65,11 +25,9 @@ int TreeNode::level() const {
 }
 
 int TreeNode::index() const {
-  const auto& siblings = owner_->siblingsOf(parent_);
-  for (std::size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i].get() == this)
-      return static_cast<int>(i);
-  return -1;
+  const NodeList& siblings = owner_->siblingsOf(parent_);
+  const auto it = std::find(siblings.begin(), siblings.end(), this);
+  return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
 }
 
 void TreeNode::setExpanded(bool expanded) {
@@ -85,10 +43,14 @@ TreeList::~TreeList() = default;
 TreeNode* TreeList::top(int index) const {
   if (index < 0 || index >= topCount())
     return nullptr;
-  return top_[index].get();
+  return top_.items[index];
 }
 
-std::vector<std::unique_ptr<TreeNode>>& TreeList::siblingsOf(TreeNode* parent) {
+NodeList& TreeList::siblingsOf(TreeNode* parent) {
+  return parent == nullptr ? top_ : parent->children_;
+}
+
+const NodeList& TreeList::siblingsOf(const TreeNode* parent) const {
   return parent == nullptr ? top_ : parent->children_;
 }
 
@@ -104,14 +66,39 @@ TreeNode* TreeList::appendTop() {
   return appendChild(nullptr);
 }
 
+TreeNode* TreeList::newNode(TreeNode* parent, std::int32_t position) {
+  auto* node = new (storage_.allocateNode()) TreeNode(this, parent);
+  storage_.insert(siblingsOf(parent), position, node);
+  return node;
+}
+
 TreeNode* TreeList::appendChild(TreeNode* parent) {
-  auto& siblings = siblingsOf(parent);
-  const int row = static_cast<int>(siblings.size());
+  const int row = childCountOf(parent);
   notify([&](TreeListener& l) { l.aboutToInsert(parent, row); });
-  siblings.push_back(std::unique_ptr<TreeNode>(new TreeNode(this, parent)));
-  TreeNode* node = siblings.back().get();
+  TreeNode* node = newNode(parent, row);
   notify([](TreeListener& l) { l.inserted(); });
   return node;
+}
+
+void TreeList::keepBytes(std::unique_ptr<char[]> bytes) {
+  storage_.adopt(std::move(bytes));
+}
+
+char* TreeList::allocateValueBytes(std::size_t size) {
+  return storage_.allocateBytes(size);
+}
+
+TreeNode* TreeList::appendPacked(TreeNode* parent, char* packed, std::int32_t count,
+                                 std::int32_t childCount) {
+  TreeNode* node = appendChild(parent);
+  node->values_ = packed;
+  node->valueCount_ = count;
+  storage_.reserve(node->children_, childCount);
+  return node;
+}
+
+void TreeList::reserveTop(std::int32_t count) {
+  storage_.reserve(top_, count);
 }
 
 void TreeList::forgetViewState(TreeNode* node) {
@@ -128,21 +115,44 @@ void TreeList::forgetViewState(TreeNode* node) {
   visit(node, forget);
 }
 
+// Gives a removed subtree's nodes and lists back for reuse.
+void TreeList::release(TreeNode* node) {
+  for (TreeNode* child : node->children_)
+    release(child);
+  storage_.freeList(node->children_.items, node->children_.capacity);
+  storage_.freeNode(node);
+}
+
+namespace {
+
+// Takes `node` out of `list`; false when it is not there.
+bool unlink(NodeList& list, const TreeNode* node, std::int32_t* position = nullptr) {
+  TreeNode** it = std::find(list.begin(), list.end(), node);
+  if (it == list.end())
+    return false;
+  if (position != nullptr)
+    *position = static_cast<std::int32_t>(it - list.begin());
+  std::memmove(it, it + 1, static_cast<std::size_t>(list.end() - it - 1) * sizeof(TreeNode*));
+  --list.count;
+  return true;
+}
+
+} // namespace
+
 void TreeList::deleteNode(TreeNode* node) {
   if (node == nullptr)
     return;
   TreeNode* parent = node->parent_;
-  auto& siblings = siblingsOf(parent);
-  const auto it = std::find_if(siblings.begin(), siblings.end(),
-                               [node](const auto& n) { return n.get() == node; });
-  if (it == siblings.end())
+  NodeList& siblings = siblingsOf(parent);
+  if (std::find(siblings.begin(), siblings.end(), node) == siblings.end())
     return;
   const bool hadSelection = !selection_.empty();
   notify([&](TreeListener& l) { l.aboutToRemove(node); });
   forgetViewState(node);
-  siblings.erase(it);
+  unlink(siblings, node);
+  release(node);
   notify([](TreeListener& l) { l.removed(); });
-  if (parent != nullptr && parent->children_.empty())
+  if (parent != nullptr && parent->children_.count == 0)
     parent->setExpanded(false);
   if (hadSelection)
     notify([](TreeListener& l) { l.selectionChanged(); });
@@ -154,7 +164,8 @@ void TreeList::clear() {
   selection_.clear();
   focused_ = nullptr;
   hot_ = nullptr;
-  top_.clear();
+  top_ = {};
+  storage_.clear();
   if (listener_ != nullptr && updateDepth_ == 0) {
     listener_->reset();
     listener_->selectionChanged();
@@ -174,23 +185,18 @@ bool TreeList::moveNode(TreeNode* node, TreeNode* destination, MoveMode mode) {
 
   beginUpdate();
   TreeNode* oldParent = node->parent_;
-  auto& from = siblingsOf(oldParent);
-  const auto it =
-      std::find_if(from.begin(), from.end(), [node](const auto& n) { return n.get() == node; });
-  std::unique_ptr<TreeNode> owned = std::move(*it);
-  from.erase(it);
+  unlink(siblingsOf(oldParent), node);
 
   TreeNode* newParent = asChild ? destination : destination->parent_;
-  auto& to = siblingsOf(newParent);
-  auto position = to.end();
+  NodeList& to = siblingsOf(newParent);
+  std::int32_t position = to.count;
   if (mode == MoveMode::FirstSibling || mode == MoveMode::FirstChild)
-    position = to.begin();
+    position = 0;
   else if (mode == MoveMode::Before)
-    position = std::find_if(to.begin(), to.end(),
-                            [destination](const auto& n) { return n.get() == destination; });
-  owned->parent_ = newParent;
-  to.insert(position, std::move(owned));
-  if (oldParent != nullptr && oldParent->children_.empty())
+    position = static_cast<std::int32_t>(std::find(to.begin(), to.end(), destination) - to.begin());
+  node->parent_ = newParent;
+  storage_.insert(to, position, node);
+  if (oldParent != nullptr && oldParent->children_.count == 0)
     oldParent->expanded_ = false;
   endUpdate();
   return true;
@@ -199,10 +205,10 @@ bool TreeList::moveNode(TreeNode* node, TreeNode* destination, MoveMode mode) {
 void TreeList::expand(TreeNode* node, bool recursive) {
   if (node == nullptr)
     return;
-  node->setExpanded(!node->children_.empty());
+  node->setExpanded(node->children_.count > 0);
   if (recursive)
-    for (const auto& child : node->children_)
-      expand(child.get(), true);
+    for (TreeNode* child : node->children_)
+      expand(child, true);
 }
 
 void TreeList::collapse(TreeNode* node, bool recursive) {
@@ -210,21 +216,21 @@ void TreeList::collapse(TreeNode* node, bool recursive) {
     return;
   node->setExpanded(false);
   if (recursive)
-    for (const auto& child : node->children_)
-      collapse(child.get(), true);
+    for (TreeNode* child : node->children_)
+      collapse(child, true);
 }
 
 void TreeList::fullExpand() {
   beginUpdate();
-  for (const auto& node : top_)
-    expand(node.get(), true);
+  for (TreeNode* node : top_)
+    expand(node, true);
   endUpdate();
 }
 
 void TreeList::fullCollapse() {
   beginUpdate();
-  for (const auto& node : top_)
-    collapse(node.get(), true);
+  for (TreeNode* node : top_)
+    collapse(node, true);
   endUpdate();
 }
 
@@ -291,8 +297,8 @@ void TreeList::takeNodesFrom(TreeList& other) {
   selection_.clear();
   focused_ = nullptr;
   hot_ = nullptr;
-  top_ = std::move(other.top_);
-  other.top_.clear();
+  top_ = std::exchange(other.top_, {});
+  storage_ = std::move(other.storage_);
   other.selection_.clear();
   other.focused_ = nullptr;
   other.hot_ = nullptr;
@@ -300,8 +306,8 @@ void TreeList::takeNodesFrom(TreeList& other) {
     n->owner_ = this;
     n->selected_ = false;
   };
-  for (const auto& node : top_)
-    visit(node.get(), adopt);
+  for (TreeNode* node : top_)
+    visit(node, adopt);
   endUpdate();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/catalogue/tree_storage.h"
+#include "core/catalogue/tree_values.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,23 +30,27 @@ enum class MoveMode : int {
 
 class TreeList;
 
-// One node: up to five Windows-1251 texts, children and view state.
+// One node: Windows-1251 texts (five columns, files may hold more),
+// children and view state. Nodes live in their list's storage and do not
+// move while they live.
 class TreeNode {
 public:
   TreeNode(const TreeNode&) = delete;
   TreeNode& operator=(const TreeNode&) = delete;
 
-  // Empty for a value that was never set.
-  const std::string& value(int column) const;
+  // Empty for a value that was never set. The view stays readable until the
+  // list is cleared or hands its nodes on; once this column is set again it
+  // may show the old text or the new one.
+  std::string_view value(int column) const;
   // Pads the value list with empty values up to `column`; does not re-sort.
-  void setValue(int column, std::string text);
+  void setValue(int column, std::string_view text);
   int valueCount() const { return valueCount_; }
-  std::span<const std::string> values() const;
+  TreeValues values() const { return {values_, valueCount_}; }
   // Replaces all stored values.
-  void setValues(std::vector<std::string> values);
+  void setValues(const std::vector<std::string_view>& values);
 
   TreeNode* parent() const { return parent_; }
-  int childCount() const { return static_cast<int>(children_.size()); }
+  int childCount() const { return children_.count; }
   TreeNode* child(int index) const;
   int level() const;
   int index() const;
@@ -62,16 +68,14 @@ public:
 
 private:
   friend class TreeList;
-  explicit TreeNode(TreeList* owner, TreeNode* parent) : owner_(owner), parent_(parent) {}
+  TreeNode(TreeList* owner, TreeNode* parent) : owner_(owner), parent_(parent) {}
 
   TreeList* owner_;
   TreeNode* parent_;
-  // Trees are large and mostly five values or fewer: those live in the node
-  // itself, saving an allocation per node; files may hold more.
-  std::array<std::string, kColumnCount> fewValues_;
-  std::unique_ptr<std::vector<std::string>> manyValues_;
-  int valueCount_ = 0;
-  std::vector<std::unique_ptr<TreeNode>> children_;
+  // Packed in bytes the list keeps: its storage or a file read in place.
+  char* values_ = nullptr;
+  NodeList children_;
+  std::int32_t valueCount_ = 0;
   bool expanded_ = false;
   bool selected_ = false;
 };
@@ -100,7 +104,7 @@ public:
   TreeList(const TreeList&) = delete;
   TreeList& operator=(const TreeList&) = delete;
 
-  int topCount() const { return static_cast<int>(top_.size()); }
+  int topCount() const { return top_.count; }
   TreeNode* top(int index) const;
   TreeNode* appendTop();
   TreeNode* appendChild(TreeNode* parent);
@@ -110,7 +114,7 @@ public:
 
   void deleteNode(TreeNode* node);
   void clear();
-  bool empty() const { return top_.empty(); }
+  bool empty() const { return top_.count == 0; }
 
   // False when refused: the destination is the node itself (modes 2-4) or
   // lies inside the moved node.
@@ -151,10 +155,21 @@ public:
   // Moves every node of `other` into this list, leaving `other` empty.
   void takeNodesFrom(TreeList& other);
 
+  // For the tree file reader. `bytes` stays with the nodes until the list
+  // is cleared, so that nodes can take their values from it in place.
+  void keepBytes(std::unique_ptr<char[]> bytes);
+  // Room for packed values that lasts as long as `keepBytes`' bytes.
+  char* allocateValueBytes(std::size_t size);
+  // Appends a node with `count` values packed at `packed`, in bytes this
+  // list keeps, and room for `childCount` children.
+  TreeNode* appendPacked(TreeNode* parent, char* packed, std::int32_t count,
+                         std::int32_t childCount);
+  void reserveTop(std::int32_t count);
+
   // Visits every node depth-first in display order.
   template <typename Fn> void forEachNode(Fn&& fn) const {
-    for (const auto& node : top_)
-      visit(node.get(), fn);
+    for (TreeNode* node : top_)
+      visit(node, fn);
   }
 
   // Re-orders one sibling list with a strict-weak-order "less" predicate.
@@ -165,19 +180,24 @@ private:
 
   template <typename Fn> static void visit(TreeNode* node, Fn& fn) {
     fn(node);
-    for (const auto& child : node->children_)
-      visit(child.get(), fn);
+    for (TreeNode* child : node->children_)
+      visit(child, fn);
   }
 
-  std::vector<std::unique_ptr<TreeNode>>& siblingsOf(TreeNode* parent);
+  NodeList& siblingsOf(TreeNode* parent);
+  const NodeList& siblingsOf(const TreeNode* parent) const;
+  TreeNode* newNode(TreeNode* parent, std::int32_t position);
+  void setValue(TreeNode& node, int column, std::string_view text);
   void forgetViewState(TreeNode* node);
+  void release(TreeNode* node);
   void notifyReset();
   template <typename Fn> void notify(Fn&& fn) {
     if (listener_ != nullptr && updateDepth_ == 0)
       fn(*listener_);
   }
 
-  std::vector<std::unique_ptr<TreeNode>> top_;
+  TreeStorage storage_;
+  NodeList top_;
   std::vector<TreeNode*> selection_;
   TreeNode* focused_ = nullptr;
   TreeNode* hot_ = nullptr;
@@ -193,8 +213,8 @@ private:
 using ResultList = TreeList;
 
 template <typename Less> void TreeList::sortSiblings(TreeNode* parent, Less&& less) {
-  auto& list = siblingsOf(parent);
-  const auto byNode = [&](const auto& a, const auto& b) { return less(*a, *b); };
+  NodeList& list = siblingsOf(parent);
+  const auto byNode = [&](const TreeNode* a, const TreeNode* b) { return less(*a, *b); };
   // Trees are mostly saved sorted: checking is much cheaper than sorting.
   if (!std::is_sorted(list.begin(), list.end(), byNode))
     std::stable_sort(list.begin(), list.end(), byNode);

@@ -40,7 +40,7 @@ std::vector<std::string> ListSubCategories(const TreeList& tree, std::string_vie
     return titles;
   if (const TreeNode* node = FindCategory(tree, category))
     for (int i = 0; i < node->childCount(); ++i)
-      titles.push_back(node->child(i)->value(ColTitle));
+      titles.emplace_back(node->child(i)->value(ColTitle));
   return titles;
 }
 
@@ -55,7 +55,7 @@ std::vector<std::string> CategoriesWithSubCategories(const TreeList& tree) {
   std::vector<std::string> titles;
   for (int c = 0; c < tree.topCount(); ++c)
     if (tree.top(c)->childCount() > 0)
-      titles.push_back(tree.top(c)->value(ColTitle));
+      titles.emplace_back(tree.top(c)->value(ColTitle));
   return titles;
 }
 

@@ -122,7 +122,7 @@ void SortTree(TreeList& list) {
 std::int32_t NodeImageIndex(const TreeList& list, const TreeNode& node) {
   std::int32_t icon = 4;
   if (list.flat() || node.level() >= kArticleLevel) {
-    const std::string& state = node.value(ColState);
+    const std::string_view state = node.value(ColState);
     if (state == kMarkFavorite)
       icon = 8;
     else if (state == kMarkNew)
@@ -243,20 +243,20 @@ void SyncFoundMarks(const TreeList& tree, ResultList& found) {
     return;
   // One pass over the tree for the file names the list holds; the first
   // article of a file name wins, as in MarkOfFile.
-  std::unordered_map<std::string_view, const std::string*> marks;
+  std::unordered_map<std::string_view, const TreeNode*> marks;
   for (int i = 0; i < found.topCount(); ++i)
     marks.emplace(found.top(i)->value(ColFileName), nullptr);
   forEachAtLevel(tree, kArticleLevel, [&](const TreeNode& article) {
     const auto it = marks.find(article.value(ColFileName));
     if (it != marks.end() && it->second == nullptr)
-      it->second = &article.value(ColState);
+      it->second = &article;
     return false;
   });
   found.beginUpdate();
   for (int i = 0; i < found.topCount(); ++i) {
     TreeNode* item = found.top(i);
-    const std::string* mark = marks.at(item->value(ColFileName));
-    item->setValue(ColState, mark == nullptr ? std::string() : *mark);
+    const TreeNode* article = marks.at(item->value(ColFileName));
+    item->setValue(ColState, article == nullptr ? std::string_view() : article->value(ColState));
   }
   found.endUpdate();
 }

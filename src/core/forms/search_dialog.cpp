@@ -23,7 +23,7 @@ bool SearchEnabled(const MainState& state) {
 void OpenSearchDialog(const MainState& state, SearchDialog& dialog) {
   dialog.cats.clear();
   for (int c = 0; c < state.tree.topCount(); ++c)
-    dialog.cats.push_back({state.tree.top(c)->value(ColTitle), true});
+    dialog.cats.push_back({std::string(state.tree.top(c)->value(ColTitle)), true});
   for (auto& entry : dialog.states)
     entry.checked = true;
   dialog.searchInFoundedEnabled = !state.found.empty();

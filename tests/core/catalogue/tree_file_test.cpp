@@ -129,6 +129,9 @@ TEST(TreeFile, HugeDeclaredSizesDoNotAllocate) {
   EXPECT_FALSE(ReadTreeBytes(tree, hugeText).ok);
   const std::string hugeValues = le(-1) + le(1) + record(0, 0, 0, 0x7FFFFFFF) + text4("a");
   EXPECT_FALSE(ReadTreeBytes(tree, hugeValues).ok);
+  const std::string hugeChildren = le(-1) + le(1) + record(0, 0, 0x7FFFFFFF, 0);
+  EXPECT_FALSE(ReadTreeBytes(tree, hugeChildren).ok);
+  EXPECT_EQ(tree.topCount(), 1);
 }
 
 TEST(TreeFile, NodesBelowArticlesAreRejected) {

@@ -108,33 +108,53 @@ Reading read(const std::string& bytes) {
   return {ok, static_cast<double>(peakBytes - before) / static_cast<double>(bytes.size())};
 }
 
-// A file of a few megabytes, whatever its shape, takes at most sixteen
-// times its size (and a small floor for tiny files); ordinary shapes load.
+// A file of a few megabytes, whatever its shape, loads within a few times
+// its size: a node takes a fixed size beside its values, which stay in the
+// file's bytes or, in the old format, take four bytes more each.
 TEST(TreeFileMemory, CraftedFilesStayWithinAMultipleOfTheirSize) {
   struct Case {
     const char* shape;
     std::string bytes;
-    bool loads;
   };
   const Case cases[] = {
-      {"one node of four million empty values", oldNodesOfEmptyValues(kFileSize), false},
-      {"old nodes of 6 empty values", oldNodesOfEmptyValues(6), true},
-      {"old nodes of 8 empty values", oldNodesOfEmptyValues(8), true},
-      {"old nodes of 12 empty values", oldNodesOfEmptyValues(12), false},
-      {"old nodes of 40 empty values", oldNodesOfEmptyValues(40), false},
-      {"old nodes of 1000 empty values", oldNodesOfEmptyValues(1000), false},
-      {"bare articles", currentArticles(0), true},
-      {"articles of 5 empty values", currentArticles(5), true},
-      {"articles of 50 empty values", currentArticles(50), true},
+      {"one node of four million empty values", oldNodesOfEmptyValues(kFileSize)},
+      {"old nodes of 6 empty values", oldNodesOfEmptyValues(6)},
+      {"old nodes of 8 empty values", oldNodesOfEmptyValues(8)},
+      {"old nodes of 12 empty values", oldNodesOfEmptyValues(12)},
+      {"old nodes of 40 empty values", oldNodesOfEmptyValues(40)},
+      {"old nodes of 1000 empty values", oldNodesOfEmptyValues(1000)},
+      {"bare articles", currentArticles(0)},
+      {"articles of 5 empty values", currentArticles(5)},
+      {"articles of 50 empty values", currentArticles(50)},
   };
   for (const auto& c : cases) {
     const Reading reading = read(c.bytes);
-    EXPECT_EQ(reading.ok, c.loads) << c.shape;
-    EXPECT_LE(reading.timesFileSize, 16.1) << c.shape;
+    EXPECT_TRUE(reading.ok) << c.shape;
+    EXPECT_LE(reading.timesFileSize, 5.0) << c.shape;
   }
 }
 
-TEST(TreeFileMemory, AnOrdinaryCatalogueTakesAFewTimesItsSize) {
+// Room for children is reserved as declared only as far as the bytes that
+// remain could hold them.
+TEST(TreeFileMemory, DeclaredCountsReserveNoMoreThanTheBytesHold) {
+  const std::string nodes = [] {
+    std::string bytes;
+    for (std::size_t i = 0; i < kFileSize / 28; ++i)
+      bytes += record(0, 0);
+    return bytes;
+  }();
+  const std::string manyTop = le(-1) + le(0x7FFFFFFF) + nodes;
+  const std::string manyChildren = le(-1) + le(1) + record(0x7FFFFFFF, 0) + nodes;
+  for (const std::string* bytes : {&manyTop, &manyChildren}) {
+    const Reading reading = read(*bytes);
+    EXPECT_FALSE(reading.ok);
+    EXPECT_LE(reading.timesFileSize, 5.0);
+  }
+}
+
+// Values stay in the file's bytes: beside them only the nodes, which take
+// less than the articles' bytes in the file.
+TEST(TreeFileMemory, AnOrdinaryCatalogueTakesLittleMoreThanItsSize) {
   TreeList tree;
   std::vector<test::ArticleSpec> articles;
   for (int i = 0; i < 20000; ++i)
@@ -144,7 +164,7 @@ TEST(TreeFileMemory, AnOrdinaryCatalogueTakesAFewTimesItsSize) {
   const std::string bytes = SerializeTree(tree);
   const Reading reading = read(bytes);
   EXPECT_TRUE(reading.ok);
-  EXPECT_LE(reading.timesFileSize, 5.0);
+  EXPECT_LE(reading.timesFileSize, 2.5);
 }
 
 } // namespace

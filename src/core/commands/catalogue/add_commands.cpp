@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> categoryTitles(const TreeList& tree) {
   std::vector<std::string> titles;
   for (int c = 0; c < tree.topCount(); ++c)
-    titles.push_back(tree.top(c)->value(ColTitle));
+    titles.emplace_back(tree.top(c)->value(ColTitle));
   return titles;
 }
 

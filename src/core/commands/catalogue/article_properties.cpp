@@ -44,8 +44,8 @@ void ArticlesProperties(MainState& state, Ui& ui, EditDialogs& dialogs) {
   if (!PrepareArticleProperties(form, state))
     return;
   TreeNode* article = singleArticle(state.tree);
-  const std::string oldTitle = article->value(ColTitle);
-  const std::string oldSubCategory = article->parent()->value(ColTitle);
+  const std::string oldTitle(article->value(ColTitle));
+  const std::string oldSubCategory(article->parent()->value(ColTitle));
   if (!dialogs.showAddArticle(form))
     return;
   UpdateArticleNode(state, article, form.title(), true, form.markCode(), form.fileName(),

@@ -44,7 +44,7 @@ void MarkSelected(MainState& state, const ViewFacts& view, std::string_view mark
     StoreNodeImage(list, *node);
   }
   if (first != nullptr)
-    RecordTreeStep(state, step::kMark, first->value(ColTitle));
+    RecordTreeStep(state, step::kMark, std::string(first->value(ColTitle)));
 }
 
 bool AllSameMark(const TreeList& list) {
@@ -84,7 +84,7 @@ MarkMenu PrepareMarkMenu(const MainState& state, const ViewFacts& view) {
     menu.actionCaptions[i] =
         count > 1 ? kMarkActions[i].plural : CommandInfoOf(kMarkActions[i].command).caption;
   if (AllSameMark(list)) {
-    const std::string& mark = first->value(ColState);
+    const std::string_view mark = first->value(ColState);
     menu.pressedButton = 3;
     for (int i = 0; i < 3; ++i)
       if (mark == kMarkActions[static_cast<std::size_t>(i)].mark)

@@ -62,21 +62,21 @@ void moveArticles(MainState& state, Ui& ui, EditDialogs& dialogs, const TextMeas
       }))
     return;
 
-  const std::string firstTitle = first->value(ColTitle);
+  const std::string firstTitle(first->value(ColTitle));
   const std::size_t n = nodes.size();
   ui.progressOpen("Перемещение");
   for (std::size_t k = 1; k <= n; ++k) {
     TreeNode* node = nodes[k - 1];
     ui.progressOuter(static_cast<int>(k), static_cast<int>(n));
     ui.progressInner(static_cast<int>(k), static_cast<int>(n));
-    ui.progressText(
-        stepText(k, n),
-        text::toUtf8(FitTextToWidth(node->value(ColTitle), measure.progressTextWidth(), measure)));
+    ui.progressText(stepText(k, n),
+                    text::toUtf8(FitTextToWidth(std::string(node->value(ColTitle)),
+                                                measure.progressTextWidth(), measure)));
     // Copies: the node goes away when it is re-created elsewhere.
-    const std::string title = node->value(ColTitle);
-    const std::string mark = node->value(ColState);
-    const std::string file = node->value(ColFileName);
-    const std::string oldSub = node->parent()->value(ColTitle);
+    const std::string title(node->value(ColTitle));
+    const std::string mark(node->value(ColState));
+    const std::string file(node->value(ColFileName));
+    const std::string oldSub(node->parent()->value(ColTitle));
     UpdateArticleNodeUnsorted(state, node, title, k == n, mark, file, oldSub, category,
                               subCategory);
     ui.processEvents();
@@ -92,7 +92,7 @@ void moveSubCategories(MainState& state, Ui& ui, EditDialogs& dialogs, const Tex
   MoveForm form(state);
   std::vector<std::string> categories;
   for (int c = 0; c < tree.topCount(); ++c)
-    categories.push_back(tree.top(c)->value(ColTitle));
+    categories.emplace_back(tree.top(c)->value(ColTitle));
   form.cbCats.setItems(categories);
   if (!form.cbCats.selectText(first->parent()->value(ColTitle)))
     form.cbCats.selectFirst();
@@ -107,10 +107,10 @@ void moveSubCategories(MainState& state, Ui& ui, EditDialogs& dialogs, const Tex
       }))
     return;
 
-  const std::string firstTitle = first->value(ColTitle);
+  const std::string firstTitle(first->value(ColTitle));
   std::vector<std::string> titles;
   for (TreeNode* node : nodes) {
-    titles.push_back(node->value(ColTitle));
+    titles.emplace_back(node->value(ColTitle));
     node->setValue(ColTitle, std::string(kForDeletePrefix) + titles.back());
   }
   const std::size_t n = nodes.size();
@@ -127,8 +127,9 @@ void moveSubCategories(MainState& state, Ui& ui, EditDialogs& dialogs, const Tex
     for (int j = 1; j <= m; ++j) {
       const TreeNode* article = old->child(j - 1);
       ui.progressInner(j, m);
-      ui.progressText(stepText(k, n), text::toUtf8(FitTextToWidth(
-                                          sub + " - " + article->value(ColTitle), width, measure)));
+      ui.progressText(stepText(k, n),
+                      text::toUtf8(FitTextToWidth(
+                          sub + " - " + std::string(article->value(ColTitle)), width, measure)));
       AddArticleUnsorted(state, article->value(ColTitle), sub, k == n && j == m,
                          article->value(ColState), article->value(ColFileName), category);
       ui.processEvents();

@@ -42,11 +42,11 @@ const EditMessage& takenMessage(int level) {
 }
 
 std::string parentTitle(const TreeNode& node) {
-  return node.parent() == nullptr ? std::string() : node.parent()->value(ColTitle);
+  return node.parent() == nullptr ? std::string() : std::string(node.parent()->value(ColTitle));
 }
 
 void rename(MainState& state, TreeNode& node, const std::string& title) {
-  const std::string old = node.value(ColTitle);
+  const std::string old(node.value(ColTitle));
   node.setValue(ColTitle, title);
   SortTree(state.tree);
   RecordTreeStep(state, step::kRename,
@@ -62,7 +62,7 @@ bool isSelectedOrBelowSelected(const TreeNode* node) {
 
 void collectFiles(const TreeNode& node, std::vector<std::string>& files) {
   if (node.level() == kArticleLevel)
-    files.push_back(node.value(ColFileName));
+    files.emplace_back(node.value(ColFileName));
   for (int i = 0; i < node.childCount(); ++i)
     collectFiles(*node.child(i), files);
 }
@@ -136,7 +136,7 @@ int RenameWithInputBox(MainState& state, Ui& ui, InputBox& input) {
     ShowMessage(ui, msg::kForbiddenChars);
     return level;
   }
-  const std::string& current = node.value(ColTitle);
+  const std::string_view current = node.value(ColTitle);
   if (*title == current)
     return level;
   if (!text::sameTextIgnoringCase(*title, current) && titleTaken(tree, level, *title)) {
@@ -156,7 +156,7 @@ bool RenameFromTitleBox(MainState& state, std::string& boxText, int editLevel,
       tree.selectedCount() != 1)
     return false;
   TreeNode& node = *tree.selected(0);
-  const std::string& current = node.value(ColTitle);
+  const std::string_view current = node.value(ColTitle);
   if (*title == current)
     return false;
   if (!text::sameTextIgnoringCase(*title, current) && titleTaken(tree, editLevel, *title))
@@ -195,8 +195,8 @@ void DeleteSelected(MainState& state, Ui& ui) {
   if (state.startedFromHardDisk)
     removeNotes(state, files);
 
-  const std::string detail =
-      first.value(ColTitle) + "*" + std::to_string(first.level()) + "`" + parentTitle(first);
+  const std::string detail = std::string(first.value(ColTitle)) + "*" +
+                             std::to_string(first.level()) + "`" + parentTitle(first);
   tree.beginUpdate();
   for (TreeNode* node : roots)
     tree.deleteNode(node);

@@ -62,7 +62,8 @@ void TreeDragDrop(MainState& state, Ui& ui, TreeNode* target) {
   for (TreeNode* parent : parents)
     parent->setValue(ColCount, std::to_string(parent->childCount()));
   UpdateStatusCounts(state);
-  RecordTreeStep(state, step::kMove, last->value(ColTitle) + "*" + std::to_string(last->level()));
+  RecordTreeStep(state, step::kMove,
+                 std::string(last->value(ColTitle)) + "*" + std::to_string(last->level()));
 }
 
 } // namespace ql

@@ -208,7 +208,7 @@ std::string SelectionDetail(const MainState& state) {
   const TreeList& tree = state.tree;
   std::string detail = std::to_string(tree.selectedCount()) + "*";
   if (const TreeNode* first = tree.selected(0); first != nullptr)
-    detail += first->value(ColTitle) + kGrave + std::to_string(first->level());
+    detail += std::string(first->value(ColTitle)) + kGrave + std::to_string(first->level());
   return detail;
 }
 

@@ -30,7 +30,7 @@ std::optional<std::filesystem::path> OpenFoundArticle(MainState& state, Ui& ui) 
   if (state.found.selectedCount() != 1)
     return std::nullopt;
   const TreeNode& item = *state.found.selected(0);
-  const std::string& fileName = item.value(ColFileName);
+  const std::string_view fileName = item.value(ColFileName);
   const std::filesystem::path path = files::resolveInBase(state.baseDir, fileName);
   if (!files::fileExistsInBase(state.baseDir, fileName)) {
     ui.message(MessageKind::Warning, missingFileText(path, fileName), MessageButtons::Ok,

@@ -20,7 +20,7 @@ std::string statusText(int position, int maximum) {
 }
 
 // clbStates: favourite, new, read, unread; other marks are never searched.
-bool markSelected(const SearchDialog& dialog, const std::string& mark) {
+bool markSelected(const SearchDialog& dialog, std::string_view mark) {
   if (mark == kMarkFavorite)
     return dialog.states[0].checked;
   if (mark == kMarkNew)
@@ -30,7 +30,7 @@ bool markSelected(const SearchDialog& dialog, const std::string& mark) {
   return mark.empty() && dialog.states[3].checked;
 }
 
-bool categoryChecked(const SearchDialog& dialog, const std::string& title) {
+bool categoryChecked(const SearchDialog& dialog, std::string_view title) {
   for (const auto& entry : dialog.cats)
     if (text::sameTextIgnoringCase(entry.caption, title))
       return entry.checked;
@@ -69,9 +69,9 @@ void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, const TextMea
     const TreeNode* item = dialog.foundCopy.top(i);
     ui.progressOuter(i + 1, count);
     ui.progressInner(i + 1, count);
-    ui.progressText(
-        statusText(i + 1, count),
-        text::toUtf8(FitTextToWidth(item->value(ColTitle), measure.progressTextWidth(), measure)));
+    ui.progressText(statusText(i + 1, count),
+                    text::toUtf8(FitTextToWidth(std::string(item->value(ColTitle)),
+                                                measure.progressTextWidth(), measure)));
     if (cancelled(ui))
       return;
     if (matcher.matches(static_cast<std::size_t>(i)))

@@ -70,7 +70,7 @@ bool OpenArticleFromTree(MainState& state, Ui& ui, Browser& browser) {
   const TreeNode* article = state.tree.selected(0);
   if (article->level() != kArticleLevel)
     return false;
-  const std::string& fileName = article->value(ColFileName);
+  const std::string_view fileName = article->value(ColFileName);
   if (files::fileExistsInBase(state.baseDir, fileName)) {
     OpenLocation(state, browser, ArticleLocation(state.baseDir, fileName));
     return true;
@@ -157,7 +157,7 @@ std::string FindPageTitle(const MainState& state, std::string_view location) {
   if (location.empty() || location == kBlankPage || IsWebLocation(location) || state.tree.empty())
     return {};
   if (const TreeNode* article = articleAt(state, location))
-    return article->value(ColTitle);
+    return std::string(article->value(ColTitle));
   if (std::string title = FindPageTitleByFile(state, location); !title.empty())
     return title;
   if (SameLocation(location, TempPageLocation(state.baseDir)))
@@ -233,7 +233,7 @@ LocationIcon LocationImage(const MainState& state, std::string_view location) {
   if (IsWebLocation(location))
     return LocationIcon::Web;
   const TreeNode* article = location.empty() ? nullptr : articleAt(state, location);
-  const std::string mark = article == nullptr ? "" : article->value(ColState);
+  const std::string_view mark = article == nullptr ? "" : article->value(ColState);
   if (mark == "1")
     return LocationIcon::Favorite;
   if (mark == "2")

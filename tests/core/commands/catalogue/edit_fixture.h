@@ -100,7 +100,7 @@ protected:
     for (const char* title : titles)
       state.tree.select(node(title));
   }
-  std::string count(const char* title) const { return node(title)->value(ColCount); }
+  std::string count(const char* title) const { return std::string(node(title)->value(ColCount)); }
   std::string lastEntry() const { return text::toUtf8(state.treeHistory.entries.back()); }
   std::size_t steps() const { return state.treeHistory.entries.size(); }
   std::vector<std::string> messageTexts() const {

@@ -21,7 +21,9 @@ protected:
       item->setValues({values.begin(), values.end()});
     }
   }
-  std::string foundMark(int index) const { return state.found.top(index)->value(ColState); }
+  std::string foundMark(int index) const {
+    return std::string(state.found.top(index)->value(ColState));
+  }
   ViewFacts treePage;
   ViewFacts searchPage{.searchPageShown = true};
 };

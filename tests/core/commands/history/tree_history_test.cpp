@@ -161,7 +161,7 @@ TEST_F(TreeHistoryTest, MarkStepRefreshesResultListAndSelectionMarksViewed) {
   TreeNode* item = state.found.appendTop();
   item->setValue(ColFileName, "a.html");
   article->setValue(ColState, "1");
-  RecordTreeStep(state, step::kMark, article->value(ColTitle));
+  RecordTreeStep(state, step::kMark, std::string(article->value(ColTitle)));
   TreeUndo(state, ui);
   EXPECT_EQ(item->value(ColState), "");
   TreeRedo(state, ui);

@@ -140,7 +140,7 @@ void insertOneByOne(const TreeNode& article, ResultList& list) {
 std::vector<std::string> fileNames(const ResultList& list) {
   std::vector<std::string> names;
   for (int k = 0; k < list.topCount(); ++k)
-    names.push_back(list.top(k)->value(ColFileName));
+    names.emplace_back(list.top(k)->value(ColFileName));
   return names;
 }
 

@@ -253,7 +253,7 @@ TEST_F(SearchRunTest, ThreadsDoNotChangeTheResults) {
     ASSERT_TRUE(RunSearch(state, dialog, ui, measure, threads));
     std::vector<std::string> files;
     for (int i = 0; i < state.found.topCount(); ++i)
-      files.push_back(state.found.top(i)->value(ColFileName));
+      files.emplace_back(state.found.top(i)->value(ColFileName));
     runs.push_back(files);
   }
   EXPECT_EQ(runs[0].size(), 86u);
