@@ -98,8 +98,8 @@ Authors CollectAuthors(const TreeList& tree, const std::filesystem::path& baseDi
           continue;
         if (seen.insert(text::lowerCase(*name)).second)
           authors.names.push_back(*name);
-        authors.articles.push_back(
-            {std::move(*name), article->value(ColTitle), article->value(ColFileName)});
+        authors.articles.push_back({std::move(*name), std::string(article->value(ColTitle)),
+                                    std::string(article->value(ColFileName))});
       }
     }
   }

@@ -23,13 +23,13 @@ std::vector<DistributionRow> Distribution(const TreeList& tree, bool categories)
   for (int c = 0; c < tree.topCount(); ++c) {
     const TreeNode* category = tree.top(c);
     if (categories) {
-      rows.push_back(
-          {category->value(ColTitle), ArticleCount(tree, category->value(ColTitle), true)});
+      rows.push_back({std::string(category->value(ColTitle)),
+                      ArticleCount(tree, category->value(ColTitle), true)});
       continue;
     }
     for (int s = 0; s < category->childCount(); ++s) {
-      const std::string& title = category->child(s)->value(ColTitle);
-      rows.push_back({title, ArticleCount(tree, title, false)});
+      const std::string_view title = category->child(s)->value(ColTitle);
+      rows.push_back({std::string(title), ArticleCount(tree, title, false)});
     }
   }
   std::stable_sort(

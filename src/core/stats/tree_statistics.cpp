@@ -9,7 +9,7 @@ namespace {
 
 void countArticle(TreeStatistics& counts, const TreeNode& article,
                   const std::filesystem::path& baseDir) {
-  const std::string& mark = article.value(ColState);
+  const std::string_view mark = article.value(ColState);
   if (mark == kMarkFavorite)
     ++counts.favourite;
   else if (mark == kMarkNew)

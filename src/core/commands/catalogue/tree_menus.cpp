@@ -101,7 +101,8 @@ SearchMenuState PrepareSearchMenu(const MainState& state) {
 std::vector<ChooserEntry> CategoryChooserEntries(const TreeList& tree) {
   std::vector<ChooserEntry> entries;
   for (int c = 0; c < tree.topCount(); ++c)
-    entries.push_back({text::toUtf8(tree.top(c)->value(ColTitle)), tree.top(c)->value(ColTitle)});
+    entries.push_back(
+        {text::toUtf8(tree.top(c)->value(ColTitle)), std::string(tree.top(c)->value(ColTitle))});
   return entries;
 }
 
@@ -111,8 +112,8 @@ std::vector<ChooserGroup> SubCategoryChooserGroups(const TreeList& tree) {
     const TreeNode* category = tree.top(c);
     ChooserGroup group{text::toUtf8(category->value(ColTitle)), {}};
     for (int s = 0; s < category->childCount(); ++s)
-      group.entries.push_back(
-          {text::toUtf8(category->child(s)->value(ColTitle)), category->child(s)->value(ColTitle)});
+      group.entries.push_back({text::toUtf8(category->child(s)->value(ColTitle)),
+                               std::string(category->child(s)->value(ColTitle))});
     groups.push_back(std::move(group));
   }
   return groups;
