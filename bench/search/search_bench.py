@@ -2,15 +2,19 @@
 """Full-text search of quillora-cli against ripgrep on the same archive.
 
 usage: search_bench.py BASE_DIR [--build DIR] [--runs N] [--threads N]
+                       [--common W] [--rare W ...] [--no-cancel]
 
-BASE_DIR is an archive folder with menu.list (or tree.info). The tree is
-imported once when tree.info is missing. Each query runs N times for both
-programs, interleaved; the best time counts. The hit lists (file names) are
-compared, with ripgrep given the stems our search actually looks for.
+BASE_DIR is an archive folder with menu.list (or tree.info), best 50,000
+real pages or more. The tree is imported once when tree.info is missing.
+Each query runs N times for both programs as whole processes, in turns;
+the medians give the ratio, our time over ripgrep's, beside its aim. The
+hit lists (file names) are compared, with ripgrep given the stems our
+search actually looks for.
 """
 import argparse, os, statistics, subprocess, sys, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+AIM_COMMON, AIM_RARE = 1.0, 0.6  # our time over ripgrep's
 
 
 def timed(cmd, cwd, stdin=None):
@@ -43,7 +47,14 @@ def main():
     parser.add_argument("--build", default=os.path.join(HERE, "..", "..", "build"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--threads", type=int, default=0, help="0: all cores, both programs")
+    parser.add_argument("--common", default="если", help="a word most pages hold")
+    parser.add_argument("--rare", action="append", help="words few pages hold (default: "
+                        "дискет, шифрован)")
+    parser.add_argument("--words", default="пакеты установки", help="two words, all of them")
+    parser.add_argument("--phrase", default="менеджер пакетов")
+    parser.add_argument("--no-cancel", action="store_true", help="skip the Esc timings")
     args = parser.parse_args()
+    args.rare = args.rare or ["дискет", "шифрован"]
     base = os.path.abspath(args.base)
     build = os.path.abspath(args.build)
     cli = os.path.join(build, "src", "cli", "quillora-cli")
@@ -56,42 +67,54 @@ def main():
                               text=True).stdout.strip()
 
     ours_base = [cli, "--base", base, "search", "--full-text", "--threads", str(args.threads)]
-    word, words, phrase = "пакет", "пакеты установки", "менеджер пакетов"
-    stems = [reduce(w) for w in words.split()]
-    cases = [
-        ("one word, as typed", ours_base + ["--no-similar", word], [word]),
-        ("one word, similar words", ours_base + [word], [reduce(word)]),
-        ("two words, all, similar", ours_base + ["--mode", "all", words], stems),
-        ("phrase, similar", ours_base + ["--mode", "exact", phrase], [reduce(phrase)]),
+    stems = [reduce(w) for w in args.words.split()]
+    cases = [("common word, as typed: " + args.common, ours_base + ["--no-similar", args.common],
+              [args.common], AIM_COMMON),
+             ("common word, similar", ours_base + [args.common], [reduce(args.common)],
+              AIM_COMMON)]
+    for rare in args.rare:
+        cases.append(("rare word, as typed: " + rare, ours_base + ["--no-similar", rare], [rare],
+                      AIM_RARE))
+    cases += [
+        ("two words, all, similar", ours_base + ["--mode", "all", args.words], stems, None),
+        ("phrase, similar", ours_base + ["--mode", "exact", args.phrase], [reduce(args.phrase)],
+         None),
     ]
     cores = len(os.sched_getaffinity(0))
-    print("archive: %s html files; cores available: %d; threads: %s" % (
+    print("archive: %s html files; cores available: %d; threads: %s; %d runs each, in turns" % (
         sum(1 for _, _, fs in os.walk(base) for f in fs if f.endswith(".html")), cores,
-        args.threads or cores))
-    print("%-26s %9s %9s %7s  %s" % ("query", "ours ms", "rg ms", "ratio", "hits"))
-    for name, ours_cmd, patterns in cases:
+        args.threads or cores, args.runs))
+    print("%-32s %9s %9s %7s %6s  %s" % ("query", "ours ms", "rg ms", "ratio", "aim", "hits"))
+    for name, ours_cmd, patterns, aim in cases:
         ours_times, rg_times = [], []
-        for _ in range(args.runs):
-            t, out = timed(ours_cmd, base)
-            ours_times.append(t)
-            ours_hits = ours_files(out)
-            # All words: each later stem only over the files the earlier ones hit.
-            total, files = 0.0, None
-            for p in patterns:
-                t, out = timed(rg(p, args.threads, files), base)
-                total += t
-                files = rg_files(out)
-                if not files:
-                    break
-            rg_times.append(total)
-            rg_hits = files or []
-        o, r = min(ours_times), min(rg_times)
+        for run in range(args.runs):
+            # Turn about, so that neither always finds the other's files cached.
+            order = ("ours", "rg") if run % 2 == 0 else ("rg", "ours")
+            for side in order:
+                if side == "ours":
+                    t, out = timed(ours_cmd, base)
+                    ours_times.append(t)
+                    ours_hits = ours_files(out)
+                    continue
+                # All words: each later stem only over the files the earlier ones hit.
+                total, files = 0.0, None
+                for p in patterns:
+                    t, out = timed(rg(p, args.threads, files), base)
+                    total += t
+                    files = rg_files(out)
+                    if not files:
+                        break
+                rg_times.append(total)
+                rg_hits = files or []
+        o, r = statistics.median(ours_times), statistics.median(rg_times)
         same = "equal" if ours_hits == rg_hits else "DIFFER (%d ours only, %d rg only)" % (
             len(set(ours_hits) - set(rg_hits)), len(set(rg_hits) - set(ours_hits)))
-        print("%-26s %9.1f %9.1f %7.2f  %d, %s (median ours %.1f, rg %.1f)" % (
-            name, o * 1000, r * 1000, r / o, len(ours_hits), same,
-            statistics.median(ours_times) * 1000, statistics.median(rg_times) * 1000))
-    print("ratio = rg time / our time (above 1: we are faster)")
+        print("%-32s %9.1f %9.1f %7.2f %6s  %d, %s (best ours %.1f, rg %.1f)" % (
+            name, o * 1000, r * 1000, o / r, "%.1f" % aim if aim else "-", len(ours_hits), same,
+            min(ours_times) * 1000, min(rg_times) * 1000))
+    print("ratio = our median time / ripgrep's (below 1: we are faster)")
+    if args.no_cancel:
+        return
     for threads in (1, args.threads):
         for after in (5, 20):
             subprocess.run([cancel, base, word, str(after), str(threads)], check=True)

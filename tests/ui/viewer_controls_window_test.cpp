@@ -1,5 +1,6 @@
 #include "core/text/cp1251.h"
 #include "reader_window.h"
+#include "ui/mainwindow/viewer_pane.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -63,6 +64,20 @@ private slots:
       const int row = list->itemDelegate()->sizeHint(option, list->model()->index(0, 0)).height();
       QVERIFY2(row >= list->fontMetrics().height() + 4, qPrintable(QString::number(row)));
     }
+    reader.window->close();
+  }
+
+  void aRefusedAddressStillShowsInTheBox() {
+    // The box follows a navigation when it starts; one that the archive
+    // refuses never starts, and the box shows the address all the same.
+    Reader reader;
+    auto* box = reader.window->findChild<QComboBox*>("cbURLs");
+    QTRY_COMPARE_WITH_TIMEOUT(box->currentText(), QStringLiteral("about:blank"), kLoad);
+    reader.dir.write("outside/page.html", "<html><body>outside</body></html>");
+    const std::string outside = (reader.dir / "outside" / "page.html").string();
+    reader.window->findChild<ViewerPane*>("pnMain")->openAddress(outside);
+    QTRY_COMPARE_WITH_TIMEOUT(box->currentText(), QString::fromStdString(outside), kLoad);
+    QCOMPARE(reader.window->state().viewer.history.entries.size(), 1u);
     reader.window->close();
   }
 

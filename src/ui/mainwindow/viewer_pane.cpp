@@ -27,6 +27,7 @@
 #include <QPrinterInfo>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -34,6 +35,13 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+namespace {
+
+// Longer than the engine takes to start a navigation it accepts.
+constexpr int kShowLaterMs = 100;
+
+} // namespace
 
 ViewerPane::ViewerPane(ql::MainState& state, ql::Ui& ui, ql::FileDialogs& dialogs,
                        CommandGuard guard, QWidget* parent)
@@ -82,6 +90,10 @@ ViewerPane::ViewerPane(ql::MainState& state, ql::Ui& ui, ql::FileDialogs& dialog
   events_.onProgressChange = [this](int progress, int maximum) {
     progressChanged(progress, maximum);
   };
+  showLater_ = new QTimer(this);
+  showLater_->setSingleShot(true);
+  showLater_->setInterval(kShowLaterMs);
+  connect(showLater_, &QTimer::timeout, this, &ViewerPane::showState);
   browser_ = new ql::QtBrowser(WebBrowser, events_);
   browser_->setBaseDir(state_.baseDir);
   buildAddressBox();
@@ -189,6 +201,18 @@ void ViewerPane::toggleAdminPanel() {
 
 void ViewerPane::run(const std::function<void()>& command) {
   guard_.run(command);
+  showState();
+}
+
+void ViewerPane::navigate(const std::function<void()>& command) {
+  navigationStarted_ = false;
+  guard_.run(command);
+  if (!navigationStarted_)
+    showLater_->start();
+}
+
+void ViewerPane::showState() {
+  showLater_->stop();
   showAddress();
   emit stateChanged();
 }
@@ -243,12 +267,12 @@ void ViewerPane::fillHistoryMenu(QMenu* menu, bool back) {
     entry->setToolTip(entry->statusTip());
     const std::string location = item.location;
     connect(entry, &QAction::triggered, this,
-            [this, location] { run([&] { ql::OpenLocation(state_, *browser_, location); }); });
+            [this, location] { navigate([&] { ql::OpenLocation(state_, *browser_, location); }); });
   }
 }
 
 void ViewerPane::openArticleFromTree() {
-  run([&] { ql::OpenArticleFromTree(state_, ui_, *browser_); });
+  navigate([&] { ql::OpenArticleFromTree(state_, ui_, *browser_); });
 }
 
 void ViewerPane::openLocation(const std::filesystem::path& location) {
@@ -256,19 +280,19 @@ void ViewerPane::openLocation(const std::filesystem::path& location) {
   // A folder name that the code page cannot hold stays as its bytes, as
   // the viewer's own locations do.
   const std::string text = ql::text::fromUtf8(utf8).value_or(utf8);
-  run([&] { ql::OpenLocation(state_, *browser_, text); });
+  navigate([&] { ql::OpenLocation(state_, *browser_, text); });
 }
 
 void ViewerPane::openBlankPage() {
-  run([&] { ql::OpenBlankPage(state_, *browser_); });
+  navigate([&] { ql::OpenBlankPage(state_, *browser_); });
 }
 
 void ViewerPane::goBack() {
-  run([&] { ql::GoBack(state_, *browser_); });
+  navigate([&] { ql::GoBack(state_, *browser_); });
 }
 
 void ViewerPane::goForward() {
-  run([&] { ql::GoForward(state_, *browser_); });
+  navigate([&] { ql::GoForward(state_, *browser_); });
 }
 
 void ViewerPane::stop() {
@@ -284,7 +308,7 @@ void ViewerPane::goToAddress() {
 }
 
 void ViewerPane::openAddress(const std::string& address) {
-  run([&] {
+  navigate([&] {
     state_.viewer.address.text = address;
     ql::NavigateToAddress(state_, *browser_);
   });
@@ -394,9 +418,9 @@ void ViewerPane::deleteAllNotes() {
 }
 
 void ViewerPane::navigationStarts(const std::string& location) {
+  navigationStarted_ = true;
   ql::BeforeNavigate(state_, location);
-  showAddress();
-  emit stateChanged();
+  showState();
 }
 
 void ViewerPane::navigationEnded(const std::string& location) {

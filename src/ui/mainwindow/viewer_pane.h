@@ -20,6 +20,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPrinter;
 class QSplitter;
+class QTimer;
 class QToolBar;
 class QWebEngineView;
 namespace ql {
@@ -97,6 +98,12 @@ private:
   void watchDownloads();
   void applyBrowserOptions();
   void fillHistoryMenu(QMenu* menu, bool back);
+  // Runs a command that navigates. The widgets follow when the browser
+  // reports the start, a moment later: drawn before, the window's paint
+  // would hold the engine's start back. A navigation that never starts
+  // shows them after a short wait.
+  void navigate(const std::function<void()>& command);
+  void showState();
   // The browser's events.
   void navigationStarts(const std::string& location);
   void navigationEnded(const std::string& location);
@@ -122,4 +129,6 @@ private:
   std::unique_ptr<NotePanelView> noteView_;
   ql::BrowserOptions browserOptions_;
   std::unique_ptr<QPrinter> printer_;
+  QTimer* showLater_ = nullptr;
+  bool navigationStarted_ = false;
 };
