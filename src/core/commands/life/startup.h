@@ -42,7 +42,9 @@ std::optional<std::string> TreeFileParameter(const std::string& parameter);
 
 // The start-up load of an existing BaseDir + TreeFileName, preferring
 // tree.auto after a crash; then the first history entry and the start-up
-// snapshots. A damaged tree leads to the recovery. True when loaded.
+// snapshots, from one serialisation; those that only guard against a crash
+// wait for RunAfterFirstShow. A damaged tree leads to the recovery. True
+// when loaded.
 bool StartupLoadTree(MainState& state, LifePorts& ports);
 
 // Main window creation: folders, CrashMarker, leftovers of killed writes
@@ -56,6 +58,10 @@ void RunStartupSequence(MainState& state, LifePorts& ports,
 // The first show; returns true when the window must close at once (the
 // import run).
 bool RunFirstShow(MainState& state, LifePorts& ports);
+
+// Once the shown window has been drawn: the start-up copies that only guard
+// against a crash (the close writes them when this never ran).
+void RunAfterFirstShow(MainState& state, LifePorts& ports);
 
 struct CloseResult {
   bool closed = false;    // false: a write failed, the window stays open
