@@ -9,6 +9,8 @@
 #include "core/text/cp1251.h"
 #include "core/text/title_key.h"
 
+#include <exception>
+#include <future>
 #include <system_error>
 
 namespace ql {
@@ -146,12 +148,37 @@ void RecordStartupStep(MainState& state, const std::filesystem::path& loadedFrom
 }
 
 void WriteTreeStepFiles(const MainState& state, int number, const TreeBytes& bytes) {
-  // The crash copy first: it must stay current when the history folder
-  // cannot be written.
-  files::writeFileAtomically(state.baseDir / kTreeAuto, bytes.view());
   std::error_code error;
   std::filesystem::create_directories(state.baseDir / "temp", error);
-  files::writeFileAtomically(TreeStepFile(state.baseDir, number), bytes.view());
+  const auto snapshot = TreeStepFile(state.baseDir, number);
+  // Both at once, as their flushes to disk then overlap. The crash copy is
+  // written whatever becomes of the snapshot, and its error comes first.
+  std::future<void> snapshotWritten;
+  try {
+    snapshotWritten =
+        std::async(std::launch::async, [&] { files::writeFileAtomically(snapshot, bytes.view()); });
+  } catch (const std::system_error&) {
+    // No thread to be had: one file after the other.
+  }
+  std::exception_ptr autosaveError;
+  try {
+    files::writeFileAtomically(state.baseDir / kTreeAuto, bytes.view());
+  } catch (const files::FileWriteError&) {
+    autosaveError = std::current_exception();
+  }
+  std::exception_ptr snapshotError;
+  try {
+    if (snapshotWritten.valid())
+      snapshotWritten.get();
+    else
+      files::writeFileAtomically(snapshot, bytes.view());
+  } catch (const files::FileWriteError&) {
+    snapshotError = std::current_exception();
+  }
+  if (autosaveError)
+    std::rethrow_exception(autosaveError);
+  if (snapshotError)
+    std::rethrow_exception(snapshotError);
 }
 
 bool GoToTreeStep(MainState& state, Ui& ui, const std::string& target, const std::string& undone) {
