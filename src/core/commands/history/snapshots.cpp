@@ -6,6 +6,7 @@
 #include "core/state/main_state.h"
 
 #include <functional>
+#include <future>
 
 namespace ql {
 namespace {
@@ -52,15 +53,19 @@ const TreeBytes& StartupTreeBytes(MainState& state) {
   return *copies.bytes;
 }
 
+void HoldStartupTree(MainState& state) {
+  if (state.startupCopies.stepNumber > 0 || state.startupCopies.last)
+    StartupTreeBytes(state);
+}
+
 void TakeStartupSnapshots(MainState& state, const Date& today) {
   if (!state.startedFromHardDisk)
     return;
-  const std::string_view bytes = StartupTreeBytes(state).view();
   std::error_code error;
   std::filesystem::create_directories(state.baseDir, error);
   const auto first = state.baseDir / kTreeFirst;
   if (!std::filesystem::exists(first, error))
-    files::writeFileAtomically(first, bytes);
+    files::writeFileAtomically(first, StartupTreeBytes(state).view());
   state.startupCopies.last = true;
 
   auto daily = FilesWithExtension(state.baseDir, ".day");
@@ -68,26 +73,36 @@ void TakeStartupSnapshots(MainState& state, const Date& today) {
     std::filesystem::remove(daily[i], error);
   const auto todays = state.baseDir / DailyCopyName(today);
   if (!std::filesystem::exists(todays, error))
-    files::writeFileAtomically(todays, bytes);
+    files::writeFileAtomically(todays, StartupTreeBytes(state).view());
 }
 
 void WriteStartupCopies(MainState& state) {
-  StartupCopies copies = std::move(state.startupCopies);
-  state.startupCopies = {};
-  if (!copies.bytes || !state.startedFromHardDisk)
+  if (!state.startedFromHardDisk ||
+      (state.startupCopies.stepNumber == 0 && !state.startupCopies.last)) {
+    state.startupCopies = {};
     return;
+  }
+  StartupTreeBytes(state);
+  const StartupCopies copies = std::move(state.startupCopies);
+  state.startupCopies = {};
   const TreeBytes& bytes = *copies.bytes;
-  const std::string failed = failures({
-      [&] {
-        if (copies.stepNumber > 0)
-          WriteTreeStepFiles(state, copies.stepNumber, bytes);
-      },
-      [&] {
-        // Replaced in one rename, so a crash here never leaves no tree.last.
-        if (copies.last)
-          files::writeFileAtomically(state.baseDir / kTreeLast, bytes.view());
-      },
-  });
+  // All at once, as with a step's two files; one after the other when no
+  // thread is to be had.
+  std::future<std::string> last;
+  if (copies.last)
+    last = std::async(std::launch::async | std::launch::deferred, [&] {
+      // Replaced in one rename, so a crash here never leaves no tree.last.
+      return failures(
+          {[&] { files::writeFileAtomically(state.baseDir / kTreeLast, bytes.view()); }});
+    });
+  std::string failed = failures({[&] {
+    if (copies.stepNumber > 0)
+      WriteTreeStepFiles(state, copies.stepNumber, bytes);
+  }});
+  if (last.valid()) {
+    const std::string lastFailed = last.get();
+    failed += (failed.empty() || lastFailed.empty() ? "" : "\n\r") + lastFailed;
+  }
   if (!failed.empty())
     throw files::FileWriteError(failed);
 }

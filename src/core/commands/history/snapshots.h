@@ -20,15 +20,21 @@ std::optional<std::filesystem::path> StartupLoad(MainState& state, Ui& ui);
 // (state.startupCopies), sized by state.treeHistory.treeSize.
 const TreeBytes& StartupTreeBytes(MainState& state);
 
+// While start-up copies wait, keeps the tree as it is now for them: every
+// command runs this first, so that they hold the tree as loaded, before any
+// change of the run.
+void HoldStartupTree(MainState& state);
+
 // tree.first (once) and today's daily copy, keeping three older ones, from
-// StartupTreeBytes; tree.last waits for WriteStartupCopies. Throws
-// files::FileWriteError.
+// StartupTreeBytes (serialised here only when one of them is missing);
+// tree.last waits for WriteStartupCopies. Throws files::FileWriteError.
 void TakeStartupSnapshots(MainState& state, const Date& today);
 
 // Writes the start's copies that wait, if any: the first step's snapshot
-// with tree.auto, and tree.last. Runs once the window is up, and before
-// anything else writes tree.auto or the history. A copy that fails does not
-// stop the other; then throws files::FileWriteError.
+// with tree.auto, and tree.last, serialising the tree unless that was done.
+// Runs once the window is up, and before anything else writes tree.auto or
+// the history. A copy that fails does not stop the other; then throws
+// files::FileWriteError.
 void WriteStartupCopies(MainState& state);
 
 } // namespace ql

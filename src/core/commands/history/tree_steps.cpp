@@ -129,7 +129,6 @@ void RecordTreeStep(MainState& state, const std::string& caption, const std::str
 void RecordStartupStep(MainState& state, const std::filesystem::path& loadedFrom) {
   if (!state.startedFromHardDisk)
     return;
-  const TreeBytes& bytes = StartupTreeBytes(state);
   state.startupCopies.stepNumber = addHistoryEntry(state, "", "");
   const auto autosave = state.baseDir / kTreeAuto;
   if (loadedFrom == autosave)
@@ -144,22 +143,18 @@ void RecordStartupStep(MainState& state, const std::filesystem::path& loadedFrom
                                   "»: " + error.message());
     return;
   }
-  files::writeFileAtomically(autosave, bytes.view());
+  files::writeFileAtomically(autosave, StartupTreeBytes(state).view());
 }
 
 void WriteTreeStepFiles(const MainState& state, int number, const TreeBytes& bytes) {
   std::error_code error;
   std::filesystem::create_directories(state.baseDir / "temp", error);
   const auto snapshot = TreeStepFile(state.baseDir, number);
-  // Both at once, as their flushes to disk then overlap. The crash copy is
-  // written whatever becomes of the snapshot, and its error comes first.
-  std::future<void> snapshotWritten;
-  try {
-    snapshotWritten =
-        std::async(std::launch::async, [&] { files::writeFileAtomically(snapshot, bytes.view()); });
-  } catch (const std::system_error&) {
-    // No thread to be had: one file after the other.
-  }
+  // Both at once, as their flushes to disk then overlap (one after the
+  // other when no thread is to be had). The crash copy is written whatever
+  // becomes of the snapshot, and its error comes first.
+  auto snapshotWritten = std::async(std::launch::async | std::launch::deferred,
+                                    [&] { files::writeFileAtomically(snapshot, bytes.view()); });
   std::exception_ptr autosaveError;
   try {
     files::writeFileAtomically(state.baseDir / kTreeAuto, bytes.view());
@@ -168,10 +163,7 @@ void WriteTreeStepFiles(const MainState& state, int number, const TreeBytes& byt
   }
   std::exception_ptr snapshotError;
   try {
-    if (snapshotWritten.valid())
-      snapshotWritten.get();
-    else
-      files::writeFileAtomically(snapshot, bytes.view());
+    snapshotWritten.get();
   } catch (const files::FileWriteError&) {
     snapshotError = std::current_exception();
   }

@@ -2,6 +2,7 @@
 // snapshot with tree.auto, and tree.last) wait for the shown window; a crash
 // before they are written loses nothing.
 #include "core/catalogue/tree_file.h"
+#include "core/commands/history/snapshots.h"
 #include "core/commands/history/tree_steps.h"
 #include "core/commands/life/startup.h"
 #include "startup_fixture.h"
@@ -91,6 +92,7 @@ TEST_F(StartupTest, AnEditBeforeTheCopiesAreWrittenKeepsBothStates) {
   writeTree("tree.info", {{"Как загружено", {}}});
   start();
   const std::string loaded = SerializeTree(state.tree);
+  HoldStartupTree(state); // as every command of the window does first
   state.tree.top(0)->setValue(ColTitle, text::win("После правки"));
   RecordTreeStep(state, step::kRename, "");
   const std::string edited = SerializeTree(state.tree);
