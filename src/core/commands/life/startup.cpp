@@ -397,9 +397,15 @@ void RestoreSortState(MainState& state, const IniFile& ini) {
     return;
   const auto title = sortFromCode(ini.intValue(kPropertiesSection, "ColTitle.Sorted", 1));
   const auto count = sortFromCode(ini.intValue(kPropertiesSection, "ColCount.Sorted", 0));
+  // A loaded or restored tree was sorted by the current directions already;
+  // sorting it again would only cost a pass over every article and a
+  // rebuild of the views. An imported list comes in its file's order.
+  const bool unchanged =
+      title == state.tree.sortDirection(ColTitle) && count == state.tree.sortDirection(ColCount);
   state.tree.setSortDirection(ColTitle, title);
   state.tree.setSortDirection(ColCount, count);
-  SortTree(state.tree);
+  if (!unchanged || state.importedFromList)
+    SortTree(state.tree);
 }
 
 } // namespace ql

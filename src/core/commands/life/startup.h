@@ -83,7 +83,8 @@ void RestoreToolbars(MainState& state, LifePorts& ports);
 void SaveToolbarLayout(const ToolbarLayout& toolbars, const std::filesystem::path& path);
 bool LoadToolbarLayout(ToolbarLayout& toolbars, const std::filesystem::path& path);
 
-// Stored sort state of tlMain in form.ini.
+// Stored sort state of tlMain in form.ini. The restore sorts the tree when
+// the directions change or the tree was imported from menu.list.
 void StoreSortState(const MainState& state, IniFile& ini);
 void RestoreSortState(MainState& state, const IniFile& ini);
 

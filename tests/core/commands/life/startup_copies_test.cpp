@@ -5,6 +5,7 @@
 #include "core/commands/history/snapshots.h"
 #include "core/commands/history/tree_steps.h"
 #include "core/commands/life/startup.h"
+#include "core/files/ini_file.h"
 #include "startup_fixture.h"
 #include "support/temp_dir.h"
 #include "support/tree_builder.h"
@@ -115,6 +116,50 @@ TEST_F(StartupTest, ACloseBeforeTheShowStillWritesTheLastLoad) {
   TreeList last;
   ASSERT_TRUE(LoadTreeFile(last, base("tree.last")).ok);
   EXPECT_EQ(topTitles(last), (std::vector<std::string>{"Сейчас"}));
+}
+
+class ResetCounter : public TreeListener {
+public:
+  void reset() override { ++resets; }
+  int resets = 0;
+};
+
+// The stored sort order is restored; the tree is sorted again only where
+// that changes it: views are rebuilt once for the load, once for the counts.
+TEST_F(StartupTest, StoredSortOrderSortsOnlyWhatItChanges) {
+  const struct {
+    const char* name;
+    int titleOrder; // 1 up, 2 down
+    bool imported;
+    std::vector<std::string> shown;
+    int resets; // for a loaded tree
+  } cases[] = {
+      {"loaded, order as before", 1, false, {"Груши", "Яблоки"}, 2},
+      {"loaded, order reversed", 2, false, {"Яблоки", "Груши"}, 3},
+      {"imported in file order", 1, true, {"Груши", "Яблоки"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(state.baseDir);
+    if (c.imported)
+      writeMenuList(); // Яблоки before Груши
+    else
+      writeTree("tree.info", {{"Яблоки", {}}, {"Груши", {}}});
+    IniFile form;
+    form.setInt("Properties", "ColTitle.Sorted", c.titleOrder);
+    form.setInt("Properties", "ColCount.Sorted", 0);
+    form.save(base("form.ini"));
+    MainState run;
+    run.baseDir = state.baseDir;
+    ResetCounter counter;
+    run.tree.setListener(&counter);
+    RunStartupSequence(run, ports, std::nullopt);
+    EXPECT_EQ(topTitles(run.tree), c.shown);
+    if (!c.imported) {
+      EXPECT_EQ(counter.resets, c.resets);
+    }
+    run.tree.setListener(nullptr);
+  }
 }
 
 } // namespace
