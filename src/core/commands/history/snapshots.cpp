@@ -11,17 +11,14 @@
 namespace ql {
 namespace {
 
-// Runs every write; the messages of those that failed, one a line.
-std::string failures(std::initializer_list<std::function<void()>> writes) {
-  std::string messages;
-  for (const auto& write : writes) {
-    try {
-      write();
-    } catch (const files::FileWriteError& error) {
-      messages += (messages.empty() ? "" : "\n\r") + std::string(error.what());
-    }
+// The message of a write that failed, or nothing.
+std::string failureOf(const std::function<void()>& write) {
+  try {
+    write();
+    return {};
+  } catch (const files::FileWriteError& error) {
+    return error.what();
   }
-  return messages;
 }
 
 } // namespace
@@ -88,21 +85,20 @@ void WriteStartupCopies(MainState& state) {
   const TreeBytes& bytes = *copies.bytes;
   // All at once, as with a step's two files; one after the other when no
   // thread is to be had.
-  std::future<std::string> last;
-  if (copies.last)
-    last = std::async(std::launch::async | std::launch::deferred, [&] {
-      // Replaced in one rename, so a crash here never leaves no tree.last.
-      return failures(
-          {[&] { files::writeFileAtomically(state.baseDir / kTreeLast, bytes.view()); }});
-    });
-  std::string failed = failures({[&] {
+  auto last = std::async(std::launch::async | std::launch::deferred, [&]() -> std::string {
+    if (!copies.last)
+      return {};
+    // Replaced in one rename, so a crash here never leaves no tree.last.
+    return failureOf([&] { files::writeFileAtomically(state.baseDir / kTreeLast, bytes.view()); });
+  });
+  std::string failed = failureOf([&] {
     if (copies.stepNumber > 0)
       WriteTreeStepFiles(state, copies.stepNumber, bytes);
-  }});
-  if (last.valid()) {
-    const std::string lastFailed = last.get();
-    failed += (failed.empty() || lastFailed.empty() ? "" : "\n\r") + lastFailed;
-  }
+  });
+  const std::string lastFailed = last.get();
+  if (!failed.empty() && !lastFailed.empty())
+    failed += "\n\r";
+  failed += lastFailed;
   if (!failed.empty())
     throw files::FileWriteError(failed);
 }
