@@ -1,6 +1,6 @@
 // One recorded edit step and one undo on a large tree, against copying the
 // tree file with cp twice (a step writes the tree twice) and once (an undo
-// reads it once and writes it once).
+// reads it once and writes it once); the operations take turns in each round.
 #include "core/catalogue/tree_file.h"
 #include "core/commands/history/tree_steps.h"
 #include "core/ports/silent_ui.h"
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
   std::printf("tree: %d articles, %ju bytes, median of %d rounds\n", shape.articles(),
               static_cast<std::uintmax_t>(std::filesystem::file_size(state.treePath())), rounds);
   std::printf(
-      "record step %8.2f ms: %5.2fx cp twice (%.2f ms), %5.2fx flushed copy twice (%.2f ms)\n",
+      "record step %8.2f ms: %5.2fx cp twice (%.2f ms), %5.2fx flushed copy twice (%.2f ms; "
+      "aim: within 1.5)\n",
       step, step / Median(cpTwice), Median(cpTwice), step / Median(syncTwice), Median(syncTwice));
   std::printf(
       "undo        %8.2f ms: %5.2fx cp once  (%.2f ms), %5.2fx flushed copy once  (%.2f ms)\n",

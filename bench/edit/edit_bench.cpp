@@ -1,5 +1,6 @@
 // Times catalogue edits, each with its history step, as multiples of one
-// tree save in the same run.
+// tree save and of two flushed copies of the tree file (what a step writes),
+// taking turns in each run.
 #include "core/catalogue/tree_file.h"
 #include "core/catalogue/tree_ops.h"
 #include "core/commands/catalogue/add_commands.h"
@@ -14,6 +15,7 @@
 #include "core/ports/ui.h"
 #include "core/state/main_state.h"
 #include "core/text/cp1251.h"
+#include "plain_io.h"
 
 #include <algorithm>
 #include <chrono>
@@ -116,9 +118,13 @@ int main() {
   ql::RecordTreeStep(state, "", "");
   constexpr int kRuns = 7;
 
-  std::vector<double> saves, steps, adds, moves, deletes;
+  std::vector<double> saves, copies, steps, adds, moves, deletes;
   for (int run = 0; run < kRuns; ++run) {
     saves.push_back(seconds([&] { ql::SaveTreeFile(state.tree, state.baseDir / "bench.tree"); }));
+    copies.push_back(seconds([&] {
+      ql::bench::CopyPlain(state.baseDir / "bench.tree", state.baseDir / "copy1", true);
+      ql::bench::CopyPlain(state.baseDir / "bench.tree", state.baseDir / "copy2", true);
+    }));
     steps.push_back(seconds([&] { ql::RecordTreeStep(state, "", ""); }));
 
     dialogs.category = "Новая категория " + std::to_string(run);
@@ -150,16 +156,19 @@ int main() {
     ql::SortTree(state.tree);
   }
   const double save = median(saves);
+  const double copy = median(copies);
   std::printf("tree of %d articles, median of %d runs\n", ql::CountTree(state.tree).articles,
               kRuns);
   std::printf("save   %8.2f ms\n", save * 1e3);
-  std::printf("step   %8.2f ms  %.2f saves (RecordTreeStep alone: snapshot and tree.auto)\n",
-              median(steps) * 1e3, median(steps) / save);
-  std::printf("add    %8.2f ms  %.2f saves\n", median(adds) * 1e3, median(adds) / save);
-  std::printf("move   %8.2f ms  %.2f saves (100 articles)\n", median(moves) * 1e3,
-              median(moves) / save);
-  std::printf("delete %8.2f ms  %.2f saves (category of 1,000 articles)\n", median(deletes) * 1e3,
-              median(deletes) / save);
+  std::printf("2 flushed copies %8.2f ms\n", copy * 1e3);
+  const auto report = [&](const char* name, const std::vector<double>& times, const char* what) {
+    std::printf("%-6s %8.2f ms  %.2f saves, %.2fx two flushed copies (aim: within 1.5)%s\n", name,
+                median(times) * 1e3, median(times) / save, median(times) / copy, what);
+  };
+  report("step", steps, " (RecordTreeStep alone: snapshot and tree.auto)");
+  report("add", adds, "");
+  report("move", moves, " (100 articles)");
+  report("delete", deletes, " (category of 1,000 articles)");
   std::error_code error;
   std::filesystem::remove_all(folder, error);
   return 0;

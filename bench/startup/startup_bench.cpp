@@ -1,8 +1,10 @@
-// Time from start to the first shown window: Quillora on a tree of 100,000
-// articles against a bare program that only shows an empty web view, in one
-// run. Needs a display (run it under xvfb-run).
+// Time from start to the first shown window: Quillora on trees of 100,000
+// and 1,000,000 articles against a bare program that only shows an empty web
+// view, the two started in turn in one run. Needs a display (run it under
+// tests/ui/with_display.sh). Arguments: article counts, multiples of 5,000.
 #include "core/catalogue/tree_file.h"
 #include "core/catalogue/tree_list.h"
+#include "sample_tree.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,30 +12,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
-
-void writeTree(const std::filesystem::path& file) {
-  ql::TreeList tree;
-  int article = 0;
-  for (int c = 0; c < 10; ++c) {
-    ql::TreeNode* category = tree.appendTop();
-    category->setValue(ql::ColTitle, "Category " + std::to_string(c));
-    category->setValue(ql::ColCount, "20");
-    for (int s = 0; s < 20; ++s) {
-      ql::TreeNode* sub = tree.appendChild(category);
-      sub->setValue(ql::ColTitle, "Sub " + std::to_string(c) + "." + std::to_string(s));
-      sub->setValue(ql::ColCount, "500");
-      for (int a = 0; a < 500; ++a, ++article) {
-        ql::TreeNode* leaf = tree.appendChild(sub);
-        leaf->setValue(ql::ColTitle, "Article number " + std::to_string(article));
-        leaf->setValue(ql::ColFileName, "a" + std::to_string(article) + ".html");
-      }
-    }
-  }
-  ql::SaveTreeFile(tree, file);
-}
 
 // Milliseconds until the program prints "shown"; it then closes itself.
 double timeToShown(const QString& program, const QStringList& arguments) {
@@ -63,28 +45,57 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-} // namespace
+struct Size {
+  int articles;
+  double aim;
+};
 
-int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+// A start on an archive that has been opened before: the once-only and
+// daily copies and the layout files exist, as on a user's every start.
+bool timeStarts(const Size& size, int rounds) {
   QTemporaryDir scratch;
   const std::filesystem::path base = scratch.path().toStdString() + "/base";
   std::filesystem::create_directories(base);
-  writeTree(base / "tree.info");
-
+  {
+    ql::TreeList tree;
+    ql::bench::TreeShape shape;
+    shape.categories = size.articles / (shape.subsPerCategory * shape.articlesPerSub);
+    ql::bench::BuildSampleTree(tree, shape);
+    ql::SaveTreeFile(tree, base / "tree.info");
+  }
   const QStringList programArguments = {QStringLiteral("--base"), QString::fromStdString(base)};
+  timeToShown(QStringLiteral(BARE_VIEW), {});
+  timeToShown(QStringLiteral(QUILLORA_PROGRAM), programArguments);
   std::vector<double> program;
   std::vector<double> bare;
-  timeToShown(QStringLiteral(BARE_VIEW), {}); // warm the file cache
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     bare.push_back(timeToShown(QStringLiteral(BARE_VIEW), {}));
     program.push_back(timeToShown(QStringLiteral(QUILLORA_PROGRAM), programArguments));
   }
   const double programMs = median(program);
   const double bareMs = median(bare);
-  std::printf("start to first shown window, median of 5\n");
-  std::printf("  quillora, 100000 articles: %8.1f ms\n", programMs);
-  std::printf("  bare web view window:      %8.1f ms\n", bareMs);
-  std::printf("  ratio:                     %8.2f (aim: within 1.50)\n", programMs / bareMs);
-  return programMs > 0 && bareMs > 0 ? 0 : 1;
+  std::printf("start to first shown window, %d articles (%.1f MB), median of %d\n", size.articles,
+              static_cast<double>(std::filesystem::file_size(base / "tree.info")) / 1e6, rounds);
+  std::printf("  quillora:             %8.1f ms\n", programMs);
+  std::printf("  bare web view window: %8.1f ms\n", bareMs);
+  std::printf("  ratio:                %8.2f (aim: within %.1f)\n", programMs / bareMs, size.aim);
+  std::fflush(stdout);
+  return programMs > 0 && bareMs > 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  std::vector<Size> sizes;
+  for (int i = 1; i < argc; ++i) {
+    const int articles = std::atoi(argv[i]);
+    sizes.push_back({articles, articles > 100000 ? 2.0 : 1.2});
+  }
+  if (sizes.empty())
+    sizes = {{100000, 1.2}, {1000000, 2.0}};
+  bool ok = true;
+  for (const Size& size : sizes)
+    ok = timeStarts(size, 7) && ok;
+  return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "core/catalogue/tree_file.h"
 #include "core/commands/history/recovery.h"
+#include "core/history/snapshot_files.h"
+#include "core/ports/clock.h"
 #include "support/life_fakes.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -126,6 +128,31 @@ private slots:
     QVERIFY(fs::exists(dir / "base" / "tree.auto"));
     window.close();
     QVERIFY(!fs::exists(dir / "base" / "temp")); // the history goes with the run
+  }
+
+  // The start's crash copies are written once the window has been drawn; a
+  // command that comes first still finds the first step holding the tree as
+  // loaded.
+  void anEditBeforeTheStartCopiesKeepsTheLoadedTree() {
+    ql::test::TempDir dir;
+    fs::create_directories(dir / "base");
+    saveOutline(dir / "base" / "tree.info", {{"Базы", {}}, {"Сеть", {}}});
+    // An archive opened before today: the start itself serialises nothing.
+    for (const std::string& name :
+         {std::string("tree.first"), ql::DailyCopyName(ql::SystemClock().today())})
+      saveOutline(dir / "base" / name, {{"Раньше", {}}});
+    ql::test::ScriptedUi ui;
+    ql::test::FakeSystem system;
+    TfmQL6Main window({ui, system, dir / "base", std::nullopt});
+    window.show(); // no event runs before the edit: nothing has been drawn
+    QVERIFY(!fs::exists(dir / "base" / "temp" / "1.tmp"));
+    ui.answers = {ql::MessageResult::Ok, ql::MessageResult::Cancel};
+    window.action("acTreeClear")->trigger();
+    QVERIFY(topTitles(window).isEmpty());
+    window.action("acTreeUndo")->trigger();
+    QCOMPARE(topTitles(window), (QStringList{"Базы", "Сеть"}));
+    QVERIFY(fs::exists(dir / "base" / "tree.last"));
+    window.close();
   }
 };
 

@@ -23,10 +23,12 @@ struct TreeReadResult {
 TreeReadResult ReadTreeBytes(TreeList& tree, std::string_view bytes);
 TreeReadResult LoadTreeFile(TreeList& tree, const std::filesystem::path& path);
 
-// The tree in the current format, nodes in display order.
+// The tree in the current format, nodes in display order (tree_writer.h
+// gives it without a copy).
 std::string SerializeTree(const TreeList& tree);
 // Saves through the temporary-file-and-rename helper; throws
-// files::FileWriteError.
-void SaveTreeFile(const TreeList& tree, const std::filesystem::path& path);
+// files::FileWriteError. `expectedSize` as for SerializeTreeBytes.
+void SaveTreeFile(const TreeList& tree, const std::filesystem::path& path,
+                  std::size_t expectedSize = 0);
 
 } // namespace ql

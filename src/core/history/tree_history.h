@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/catalogue/tree_writer.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,17 @@ struct TreeHistory {
   std::vector<std::string> entries;
   int index = -1;  // the entry the tree shows now
   int counter = 0; // number of the last entry made; never reused in a run
+  // Bytes of the last tree written: the next serialisation's first guess.
+  std::size_t treeSize = 0;
+};
+
+// The copies of the tree as loaded at start that only guard against a
+// crash: the first step's snapshot with tree.auto, and tree.last. They wait
+// as the bytes serialised at the load until the window is up.
+struct StartupCopies {
+  std::optional<TreeBytes> bytes; // empty: nothing waits
+  int stepNumber = 0;             // the step whose snapshot waits, or 0
+  bool last = false;              // tree.last waits
 };
 
 struct HistoryEntry {

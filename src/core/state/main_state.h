@@ -41,6 +41,7 @@ struct MainState {
   ResultList found; // tlSearch
   StatusCounts status;
   TreeHistory treeHistory;
+  StartupCopies startupCopies;
   ViewerState viewer;         // address list, navigation history, caption, note panel
   search::SearchState search; // phrase history, highlight words, left page
 

@@ -194,6 +194,7 @@ private:
   ql::CloseResult closeResult_;
   ql::BarStyle style_ = ql::BarStyle::Standard;
   bool shown_ = false;
+  bool afterFirstShowPosted_ = false;
   bool closing_ = false;
   bool updatePending_ = false;
   std::function<void()> updateHandler_; // updateActions, set with the actions

@@ -18,6 +18,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -140,6 +141,17 @@ bool TfmQL6Main::event(QEvent* event) {
 
 bool TfmQL6Main::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+  case QEvent::Expose:
+    // The window paints while this event is handled; the start's crash
+    // copies are written once it has.
+    if (watched == windowHandle() && !afterFirstShowPosted_ && windowHandle()->isExposed()) {
+      afterFirstShowPosted_ = true;
+      QTimer::singleShot(0, this, [this] {
+        auto lifePorts = ports();
+        ql::RunAfterFirstShow(state_, lifePorts);
+      });
+    }
+    break;
   case QEvent::KeyRelease:
   case QEvent::MouseButtonRelease:
   case QEvent::FocusIn:

@@ -230,10 +230,18 @@ TreeListView::TreeListView(ql::TreeList& list, QWidget* parent)
 void TreeListView::pullViewState() {
   syncing_ = true;
   ql::TreeList& list = model_->list();
-  list.forEachNode([&](TreeNode* node) {
+  // Only the levels above the articles hold children: the articles, nearly
+  // every node of a big tree, need no look.
+  const auto pullExpansion = [&](TreeNode* node) {
     if (node->expanded())
       setExpanded(model_->indexOf(node), true);
-  });
+  };
+  for (int c = 0; c < list.topCount(); ++c) {
+    TreeNode* category = list.top(c);
+    pullExpansion(category);
+    for (int s = 0; s < category->childCount(); ++s)
+      pullExpansion(category->child(s));
+  }
   QItemSelection selection;
   for (int i = 0; i < list.selectedCount(); ++i) {
     const QModelIndex index = model_->indexOf(list.selected(i));

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/tree_file.h"
 #include "core/catalogue/tree_select.h"
+#include "core/commands/history/snapshots.h"
 #include "core/commands/history/tree_steps.h"
 #include "core/files/atomic_file.h"
 #include "core/files/folder_tree.h"
@@ -39,8 +40,9 @@ std::filesystem::path canonicalFolder(const std::filesystem::path& folder) {
 void LoadTreeWithFallback(MainState& state, Ui& ui, const std::filesystem::path& file) {
   if (!state.startedFromHardDisk)
     return;
+  WriteStartupCopies(state);
   const auto autosave = state.baseDir / kTreeAuto;
-  SaveTreeFile(state.tree, autosave);
+  SaveTreeFile(state.tree, autosave, state.treeHistory.treeSize);
   if (LoadTreeFile(state.tree, file).ok) {
     // The user chose this tree: the close may now save it over a tree file
     // that could not be read at start.
@@ -121,7 +123,9 @@ void TreeSave(MainState& state, Ui& ui, FileDialogs& dialogs) {
                MessageButtons::Ok, 39);
     return;
   }
-  SaveTreeFile(state.tree, *file);
+  // The user may name a copy of the start: it must not be overwritten later.
+  WriteStartupCopies(state);
+  SaveTreeFile(state.tree, *file, state.treeHistory.treeSize);
 }
 
 void TreeClear(MainState& state, Ui& ui) {

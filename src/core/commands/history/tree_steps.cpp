@@ -3,10 +3,14 @@
 #include "core/catalogue/tree_file.h"
 #include "core/catalogue/tree_ops.h"
 #include "core/catalogue/tree_select.h"
+#include "core/commands/history/snapshots.h"
+#include "core/files/atomic_file.h"
 #include "core/state/main_state.h"
 #include "core/text/cp1251.h"
 #include "core/text/title_key.h"
 
+#include <exception>
+#include <future>
 #include <system_error>
 
 namespace ql {
@@ -91,14 +95,11 @@ std::vector<HistoryMenuItem> menuItems(const TreeHistory& history, int from, int
   return items;
 }
 
-} // namespace
-
-void RecordTreeStep(MainState& state, const std::string& caption, const std::string& detail) {
-  if (!state.startedFromHardDisk)
-    return;
+// Drops the redo part and appends the entry; gives its number.
+int addHistoryEntry(MainState& state, const std::string& caption, const std::string& detail) {
   TreeHistory& history = state.treeHistory;
-  std::error_code error;
   if (history.index >= 0 && history.index < static_cast<int>(history.entries.size()) - 1) {
+    std::error_code error;
     while (static_cast<int>(history.entries.size()) > history.index + 1) {
       const int number = ParseHistoryEntry(history.entries.back()).number;
       std::filesystem::remove(TreeStepFile(state.baseDir, number), error);
@@ -109,12 +110,67 @@ void RecordTreeStep(MainState& state, const std::string& caption, const std::str
   history.entries.push_back(std::to_string(history.counter) + "^" + text::win(caption) + "~" +
                             detail);
   history.index = static_cast<int>(history.entries.size()) - 1;
+  return history.counter;
+}
 
-  // The crash copy first: it must stay current when the history folder
-  // cannot be written.
-  SaveTreeFile(state.tree, state.baseDir / "tree.auto");
+} // namespace
+
+void RecordTreeStep(MainState& state, const std::string& caption, const std::string& detail) {
+  if (!state.startedFromHardDisk)
+    return;
+  // The start's copies first, so that they never overwrite this step's.
+  WriteStartupCopies(state);
+  const int number = addHistoryEntry(state, caption, detail);
+  const TreeBytes bytes = SerializeTreeBytes(state.tree, state.treeHistory.treeSize);
+  state.treeHistory.treeSize = bytes.size();
+  WriteTreeStepFiles(state, number, bytes);
+}
+
+void RecordStartupStep(MainState& state, const std::filesystem::path& loadedFrom) {
+  if (!state.startedFromHardDisk)
+    return;
+  state.startupCopies.stepNumber = addHistoryEntry(state, "", "");
+  const auto autosave = state.baseDir / kTreeAuto;
+  if (loadedFrom == autosave)
+    return; // it holds the tree already
+  if (loadedFrom == state.treePath()) {
+    // Until the step is written, a crash must lead the next start to the
+    // tree file, not to an autosave of an earlier run.
+    std::error_code error;
+    std::filesystem::remove(autosave, error);
+    if (error)
+      throw files::FileWriteError("Не удаётся удалить файл «" + autosave.string() +
+                                  "»: " + error.message());
+    return;
+  }
+  files::writeFileAtomically(autosave, StartupTreeBytes(state).view());
+}
+
+void WriteTreeStepFiles(const MainState& state, int number, const TreeBytes& bytes) {
+  std::error_code error;
   std::filesystem::create_directories(state.baseDir / "temp", error);
-  SaveTreeFile(state.tree, TreeStepFile(state.baseDir, history.counter));
+  const auto snapshot = TreeStepFile(state.baseDir, number);
+  // Both at once, as their flushes to disk then overlap (one after the
+  // other when no thread is to be had). The crash copy is written whatever
+  // becomes of the snapshot, and its error comes first.
+  auto snapshotWritten = std::async(std::launch::async | std::launch::deferred,
+                                    [&] { files::writeFileAtomically(snapshot, bytes.view()); });
+  std::exception_ptr autosaveError;
+  try {
+    files::writeFileAtomically(state.baseDir / kTreeAuto, bytes.view());
+  } catch (const files::FileWriteError&) {
+    autosaveError = std::current_exception();
+  }
+  std::exception_ptr snapshotError;
+  try {
+    snapshotWritten.get();
+  } catch (const files::FileWriteError&) {
+    snapshotError = std::current_exception();
+  }
+  if (autosaveError)
+    std::rethrow_exception(autosaveError);
+  if (snapshotError)
+    std::rethrow_exception(snapshotError);
 }
 
 bool GoToTreeStep(MainState& state, Ui& ui, const std::string& target, const std::string& undone) {
@@ -122,6 +178,7 @@ bool GoToTreeStep(MainState& state, Ui& ui, const std::string& target, const std
   const int index = HistoryEntryIndex(state.treeHistory, targetEntry.number);
   if (index < 0)
     return false;
+  WriteStartupCopies(state);
 
   // Read into a scratch tree, so a damaged snapshot replaces nothing.
   TreeList snapshot;
@@ -137,7 +194,7 @@ bool GoToTreeStep(MainState& state, Ui& ui, const std::string& target, const std
   state.tree.takeNodesFrom(snapshot);
   state.treeHistory.index = index;
   UpdateStatusCounts(state);
-  SaveTreeFile(state.tree, state.baseDir / "tree.auto");
+  SaveTreeFile(state.tree, state.baseDir / kTreeAuto, state.treeHistory.treeSize);
 
   const bool undo = !IsBlankHistoryEntry(undone);
   selectConcernedNode(state, ParseHistoryEntry(undo ? undone : target), undo);

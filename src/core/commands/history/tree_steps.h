@@ -16,6 +16,16 @@ class Ui;
 // be written; the entry is then already in the history.
 void RecordTreeStep(MainState& state, const std::string& caption, const std::string& detail);
 
+// The start's first step, made after the load from `loadedFrom` with
+// StartupTreeBytes: the entry now, its snapshot and tree.auto once the
+// window is up (WriteStartupCopies). Until then tree.auto either holds
+// the loaded tree or is gone, so that a crash loses nothing: the tree file
+// still holds it. Throws files::FileWriteError.
+void RecordStartupStep(MainState& state, const std::filesystem::path& loadedFrom);
+
+// Step `number`'s snapshot and tree.auto, both from `bytes`.
+void WriteTreeStepFiles(const MainState& state, int number, const TreeBytes& bytes);
+
 // Shows the state after `target`; `undone` is the entry being taken back
 // (undo) or empty (redo). False when the snapshot could not be read: the
 // tree, the position and tree.auto stay as they were and the user is told.

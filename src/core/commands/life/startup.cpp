@@ -188,7 +188,8 @@ std::optional<std::string> TreeFileParameter(const std::string& parameter) {
 }
 
 bool StartupLoadTree(MainState& state, LifePorts& ports) {
-  if (!StartupLoad(state, ports.ui)) {
+  const auto loadedFrom = StartupLoad(state, ports.ui);
+  if (!loadedFrom) {
     if (RecoverTree(state, ports.ui, ports.restoreDialog) == RestoreOutcome::EndProgram)
       state.endProgram = true;
     return false;
@@ -196,10 +197,14 @@ bool StartupLoadTree(MainState& state, LifePorts& ports) {
   state.saveTreeAtClose = true;
   RecountTree(state.tree);
   state.treeFileName = "tree.info";
+  // The loaded file's size sizes the one serialisation of the start.
+  std::error_code sizeError;
+  const std::uintmax_t size = fs::file_size(*loadedFrom, sizeError);
+  state.treeHistory.treeSize = sizeError ? 0 : static_cast<std::size_t>(size);
   // The history needs the temp folder, the snapshots do not: one failing
   // must not cost the other.
   try {
-    RecordTreeStep(state, "", "");
+    RecordStartupStep(state, *loadedFrom);
   } catch (const std::exception& error) {
     reportError(ports.ui, error.what());
   }
@@ -294,6 +299,14 @@ void RunStartupSequence(MainState& state, LifePorts& ports,
     checkFreeSpace(state, ports);
 }
 
+void RunAfterFirstShow(MainState& state, LifePorts& ports) {
+  try {
+    WriteStartupCopies(state);
+  } catch (const std::exception& error) {
+    reportError(ports.ui, error.what());
+  }
+}
+
 bool RunFirstShow(MainState& state, LifePorts& ports) {
   const fs::path backup = state.baseDir / kInterfaceBak;
   if (StartedFromHardDisk(state, ports.system) && !fileExists(backup)) {
@@ -317,12 +330,14 @@ CloseResult RunCloseSequence(MainState& state, LifePorts& ports) {
     result.closed = true;
     return result;
   }
+  // Written even now: tree.last is offered by the recovery of later runs.
+  RunAfterFirstShow(state, ports);
   try {
     createFolder(state.treePath().parent_path());
     if (!state.listImportProblems && (state.saveTreeAtClose || !state.tree.empty())) {
       if (!state.saveTreeAtClose)
         keepUnreadTreeFile(state, ports.ui);
-      SaveTreeFile(state.tree, state.treePath());
+      SaveTreeFile(state.tree, state.treePath(), state.treeHistory.treeSize);
       result.treeSaved = true;
     }
     SaveToolbarLayout(ports.toolbars, state.baseDir / kInterfaceIni);
@@ -386,9 +401,15 @@ void RestoreSortState(MainState& state, const IniFile& ini) {
     return;
   const auto title = sortFromCode(ini.intValue(kPropertiesSection, "ColTitle.Sorted", 1));
   const auto count = sortFromCode(ini.intValue(kPropertiesSection, "ColCount.Sorted", 0));
+  // A loaded or restored tree was sorted by the current directions already;
+  // sorting it again would only cost a pass over every article and a
+  // rebuild of the views. An imported list comes in its file's order.
+  const bool unchanged =
+      title == state.tree.sortDirection(ColTitle) && count == state.tree.sortDirection(ColCount);
   state.tree.setSortDirection(ColTitle, title);
   state.tree.setSortDirection(ColCount, count);
-  SortTree(state.tree);
+  if (!unchanged || state.importedFromList)
+    SortTree(state.tree);
 }
 
 } // namespace ql

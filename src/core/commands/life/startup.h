@@ -44,7 +44,9 @@ std::optional<std::string> TreeFileParameter(const std::string& parameter);
 
 // The start-up load of an existing BaseDir + TreeFileName, preferring
 // tree.auto after a crash; then the first history entry and the start-up
-// snapshots. A damaged tree leads to the recovery. True when loaded.
+// snapshots, from one serialisation; those that only guard against a crash
+// wait for RunAfterFirstShow. A damaged tree leads to the recovery. True
+// when loaded.
 bool StartupLoadTree(MainState& state, LifePorts& ports);
 
 // Main window creation: folders, CrashMarker, leftovers of killed writes
@@ -58,6 +60,10 @@ void RunStartupSequence(MainState& state, LifePorts& ports,
 // The first show; returns true when the window must close at once (the
 // import run).
 bool RunFirstShow(MainState& state, LifePorts& ports);
+
+// Once the shown window has been drawn: the start-up copies that only guard
+// against a crash (the close writes them when this never ran).
+void RunAfterFirstShow(MainState& state, LifePorts& ports);
 
 struct CloseResult {
   bool closed = false;    // false: a write failed, the window stays open
@@ -79,7 +85,8 @@ void RestoreToolbars(MainState& state, LifePorts& ports);
 void SaveToolbarLayout(const ToolbarLayout& toolbars, const std::filesystem::path& path);
 bool LoadToolbarLayout(ToolbarLayout& toolbars, const std::filesystem::path& path);
 
-// Stored sort state of tlMain in form.ini.
+// Stored sort state of tlMain in form.ini. The restore sorts the tree when
+// the directions change or the tree was imported from menu.list.
 void StoreSortState(const MainState& state, IniFile& ini);
 void RestoreSortState(MainState& state, const IniFile& ini);
 

@@ -59,10 +59,13 @@ protected:
 
 TEST_F(StartupSnapshotsTest, FirstOnceLastAlwaysDailyOncePerDay) {
   TakeStartupSnapshots(state, {2004, 3, 15});
+  WriteStartupCopies(state);
   const std::string first = test::readBytes(dir / "tree.first");
   EXPECT_EQ(first, SerializeTree(state.tree));
   state.tree.top(0)->setValue(ColTitle, "Другое");
   TakeStartupSnapshots(state, {2004, 3, 15});
+  EXPECT_EQ(test::readBytes(dir / "tree.last"), first) << "tree.last waits for the window";
+  WriteStartupCopies(state);
   EXPECT_EQ(test::readBytes(dir / "tree.first"), first);
   EXPECT_EQ(test::readBytes(dir / "tree.last"), SerializeTree(state.tree));
   EXPECT_EQ(test::readBytes(dir / "tree_20040315.day"), first); // written once that day
@@ -81,6 +84,7 @@ TEST_F(StartupSnapshotsTest, KeepsThreeOlderDailyCopies) {
 TEST_F(StartupSnapshotsTest, ReadOnlyMediaWritesNothing) {
   state.startedFromHardDisk = false;
   TakeStartupSnapshots(state, {2004, 3, 15});
+  WriteStartupCopies(state);
   EXPECT_FALSE(std::filesystem::exists(dir / "tree.first"));
   EXPECT_FALSE(std::filesystem::exists(dir / "tree.last"));
   EXPECT_TRUE(dailyFiles().empty());

@@ -36,6 +36,7 @@ TEST_F(StartupTest, AStrayFileWhereAWorkingFolderBelongsLeavesTheTreeLoaded) {
     ui.messages.clear();
     placement.restores = 0;
     RunStartupSequence(run, ports, std::nullopt);
+    RunAfterFirstShow(run, ports);
 
     EXPECT_EQ(test::titlesOf(run.tree, nullptr), (std::vector<std::string>{"А", "Б"}));
     EXPECT_EQ(run.status.articlesText(), "Статей в архиве: 1");

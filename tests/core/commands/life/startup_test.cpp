@@ -108,10 +108,11 @@ TEST_F(StartupTest, LoadedTreeGetsFirstHistoryEntryAndSnapshots) {
   writeTree("tree.info", {{"Б", {{"П", {}}}}, {"А", {}}});
   start();
   EXPECT_EQ(state.treeHistory.entries, (std::vector<std::string>{"1^~"}));
-  EXPECT_TRUE(fs::exists(base("temp/1.tmp")));
   EXPECT_TRUE(fs::exists(base("tree.first")));
-  EXPECT_TRUE(fs::exists(base("tree.last")));
   EXPECT_TRUE(fs::exists(base("tree_20040315.day")));
+  RunAfterFirstShow(state, ports);
+  EXPECT_TRUE(fs::exists(base("temp/1.tmp")));
+  EXPECT_TRUE(fs::exists(base("tree.last")));
   EXPECT_EQ(test::titlesOf(state.tree, nullptr), (std::vector<std::string>{"А", "Б"}));
   EXPECT_EQ(state.tree.top(1)->value(ColCount), "1");
 }
