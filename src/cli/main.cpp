@@ -1,5 +1,6 @@
 #include "cli/search_commands.h"
 #include "cli/tree_commands.h"
+#include "cli/update_command.h"
 #include "core/state/main_state.h"
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
 
   ql::cli::SearchCommands searchCommands;
   searchCommands.add(app);
+  ql::cli::UpdateCommand updateCommand;
+  updateCommand.add(app);
 
   try {
     app.parse(argc, argv);
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
   if (importList->parsed())
     return ql::cli::ImportList(baseDir, std::cout, std::cerr);
   if (const auto code = searchCommands.run(baseDir, std::cout, std::cerr))
+    return *code;
+  if (const auto code = updateCommand.run(baseDir, std::cout, std::cerr))
     return *code;
   return 2;
 }
