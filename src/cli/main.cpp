@@ -1,6 +1,7 @@
 #include "cli/page_commands.h"
 #include "cli/search_commands.h"
 #include "cli/tree_commands.h"
+#include "cli/update_command.h"
 #include "core/state/main_state.h"
 
 #include <CLI/CLI.hpp>
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   searchCommands.add(app);
   ql::cli::PageCommands pageCommands;
   pageCommands.add(app);
+  ql::cli::UpdateCommand updateCommand;
+  updateCommand.add(app);
 
   try {
     app.parse(argc, argv);
@@ -53,6 +56,8 @@ int main(int argc, char** argv) {
   if (const auto code = searchCommands.run(baseDir, std::cout, std::cerr))
     return *code;
   if (const auto code = pageCommands.run(baseDir, std::cout, std::cerr))
+    return *code;
+  if (const auto code = updateCommand.run(baseDir, std::cout, std::cerr))
     return *code;
   return 2;
 }
