@@ -1,4 +1,5 @@
 #include "cli/page_commands.h"
+#include "cli/publish_command.h"
 #include "cli/search_commands.h"
 #include "cli/tree_commands.h"
 #include "cli/update_command.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   pageCommands.add(app);
   ql::cli::UpdateCommand updateCommand;
   updateCommand.add(app);
+  ql::cli::PublishCommand publishCommand;
+  publishCommand.add(app);
 
   try {
     app.parse(argc, argv);
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
   if (const auto code = pageCommands.run(baseDir, std::cout, std::cerr))
     return *code;
   if (const auto code = updateCommand.run(baseDir, std::cout, std::cerr))
+    return *code;
+  if (const auto code = publishCommand.run(baseDir, std::cout, std::cerr))
     return *code;
   return 2;
 }
