@@ -253,7 +253,7 @@ TEST(PublishCli, WorkspaceFolderLeadingOutsideSiteRootStopsTheRun) {
       left.push_back(fs::relative(entry.path(), outside).string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"keep.html", "new", "new/keep.txt"}));
-    EXPECT_EQ(test::readBytes(scratch / "a/tree.info"), treeBefore);
+    EXPECT_TRUE(test::readBytes(scratch / "a/tree.info") == treeBefore) << "the marks were saved";
   }
 }
 } // namespace
