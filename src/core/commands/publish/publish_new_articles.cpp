@@ -103,10 +103,15 @@ GeneratedPage BuildNewArticlesPage(MainState& state, std::string_view title,
   if (!page)
     return {};
   GeneratedPage result;
-  if (state.startedFromHardDisk)
+  if (state.startedFromHardDisk) {
     result.written = pages::WriteGeneratedPage(*page, state.baseDir, folder);
-  // The copy just written: one left in BaseDir would be an older run's.
-  result.location = ArticleLocation(folder.empty() ? state.baseDir : folder, page->file);
+    // The browser shows only files of the archive: the copy shown there
+    // links the archive's own files.
+    if (!folder.empty())
+      pages::WriteGeneratedPage(*publish::NewArticlesPage(state.tree, state.baseDir, title, {}),
+                                state.baseDir, {});
+  }
+  result.location = ArticleLocation(state.baseDir, page->file);
   return result;
 }
 

@@ -39,7 +39,7 @@ struct PublishRun {
   int linkedFiles = 0;             // linked files copied into new/base/
   std::filesystem::path workspace; // new/ below SiteRoot
   bool copyCompleted = false;      // the upload copy came whole
-  GeneratedPage newArticlesPage;   // the page in the workspace, to show
+  GeneratedPage newArticlesPage;   // its copy in BaseDir is the one to show
 };
 
 // PublishNewArticles: marks the articles the baseline lacks as new, writes
@@ -53,7 +53,8 @@ PublishRun PublishNewArticles(MainState& state, Ui& ui, PublishView& view,
                               const PublishSettings& settings);
 
 // BuildNewArticlesPage: the page written into `folder` (BaseDir when
-// empty), only from a hard disk; the page to show is that copy.
+// empty), only from a hard disk. The page to show is the copy in BaseDir,
+// written as well, with links to the archive's files.
 GeneratedPage BuildNewArticlesPage(MainState& state, std::string_view title,
                                    std::string_view prefix, const std::filesystem::path& folder);
 

@@ -4,6 +4,7 @@
 #include "core/publish/baseline.h"
 #include "core/publish/folder_copy.h"
 #include "core/state/main_state.h"
+#include "core/viewer/location.h"
 #include "support/scripted_ui.h"
 #include "support/tree_builder.h"
 
@@ -101,8 +102,11 @@ TEST_F(PublishTest, OneNewArticleWithAPicture) {
   EXPECT_NE(page.find("href=\"base/f.html\""), std::string::npos) << page;
   EXPECT_EQ(page.find("old.html"), std::string::npos);
   EXPECT_NE(page.find(win("Всего новых статей: <b>1</b>")), std::string::npos);
-  EXPECT_EQ(run.newArticlesPage.location,
-            text::fromUtf8((site / "new/_new_articles_.html").generic_string()).value());
+  // The copy shown lies in the archive and links its files.
+  EXPECT_EQ(run.newArticlesPage.location, ArticleLocation(base.path(), "_new_articles_.html"));
+  const std::string shown = test::readBytes(base / "_new_articles_.html");
+  EXPECT_NE(shown.find("href=\"" + BaseLocation(base.path()) + "f.html\""), std::string::npos)
+      << shown;
   EXPECT_EQ(view.positions.front(), "0/1");
 
   // The mark is a tree step, so tree.auto holds it.
