@@ -49,6 +49,15 @@ private:
   std::chrono::steady_clock::time_point last_{};
 };
 
+// A second name for the same bytes where the file system allows it: the
+// workspace is rebuilt from nothing on every run and nothing writes into its
+// files, and a link saves creating and filling a file per file.
+void copyFile(const fs::path& from, const fs::path& to, std::error_code& error) {
+  fs::create_hard_link(from, to, error);
+  if (error)
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+}
+
 bool copyAll(const fs::path& source, const fs::path& target, Ui& ui) {
   std::error_code error;
   int total = 0;
@@ -72,8 +81,7 @@ bool copyAll(const fs::path& source, const fs::path& target, Ui& ui) {
       }
       if (ui.cancelRequested())
         return false;
-      fs::copy_file(source / entry.relative, target / entry.relative,
-                    fs::copy_options::overwrite_existing, error);
+      copyFile(source / entry.relative, target / entry.relative, error);
       ++copied;
     }
     if (error)

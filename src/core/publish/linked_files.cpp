@@ -5,6 +5,8 @@
 #include "core/text/lines.h"
 #include "core/update/list_names.h"
 
+#include <filesystem>
+
 namespace ql::publish {
 namespace {
 
@@ -49,9 +51,11 @@ void CollectLinkedFilesOfLines(const std::vector<std::string>& lines, std::strin
 
 void CollectLinkedFiles(const files::BaseFolder& base, std::string_view articleFile,
                         std::vector<std::string>& linked) {
-  if (!base.holdsFile(articleFile))
+  const std::filesystem::path path = base.resolve(articleFile);
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error))
     return;
-  const auto bytes = files::readWholeFile(base.resolve(articleFile));
+  const auto bytes = files::readWholeFile(path);
   if (bytes)
     CollectLinkedFilesOfLines(text::splitLines(*bytes), articleFile, linked);
 }

@@ -45,11 +45,14 @@ void copyOne(const fs::path& from, const fs::path& to) {
 // One meeting of a listed name; true when the file was copied.
 bool meet(const files::BaseFolder& base, const Workspace& workspace, std::string_view stored,
           WorkspaceCopy& copy) {
-  if (!update::IsPlainRelativeName(stored) || !base.holdsFile(stored))
+  if (!update::IsPlainRelativeName(stored))
+    return false;
+  const fs::path source = base.resolve(stored);
+  std::error_code error;
+  if (source.empty() || !fs::is_regular_file(source, error))
     return false;
   const fs::path plain = workspaceName(stored);
   const fs::path marked = markedName(plain);
-  std::error_code error;
   if (fs::exists(workspace.base / plain, error)) {
     fs::rename(workspace.base / plain, workspace.base / marked, error);
     if (error)
@@ -60,7 +63,7 @@ bool meet(const files::BaseFolder& base, const Workspace& workspace, std::string
   }
   if (fs::exists(workspace.base / marked, error))
     return false;
-  copyOne(base.resolve(stored), workspace.base / plain);
+  copyOne(source, workspace.base / plain);
   return true;
 }
 
