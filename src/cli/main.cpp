@@ -1,6 +1,8 @@
 #include "cli/page_commands.h"
+#include "cli/publish_command.h"
 #include "cli/search_commands.h"
 #include "cli/tree_commands.h"
+#include "cli/update_command.h"
 #include "core/state/main_state.h"
 
 #include <CLI/CLI.hpp>
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
   searchCommands.add(app);
   ql::cli::PageCommands pageCommands;
   pageCommands.add(app);
+  ql::cli::UpdateCommand updateCommand;
+  updateCommand.add(app);
+  ql::cli::PublishCommand publishCommand;
+  publishCommand.add(app);
 
   try {
     app.parse(argc, argv);
@@ -53,6 +59,10 @@ int main(int argc, char** argv) {
   if (const auto code = searchCommands.run(baseDir, std::cout, std::cerr))
     return *code;
   if (const auto code = pageCommands.run(baseDir, std::cout, std::cerr))
+    return *code;
+  if (const auto code = updateCommand.run(baseDir, std::cout, std::cerr))
+    return *code;
+  if (const auto code = publishCommand.run(baseDir, std::cout, std::cerr))
     return *code;
   return 2;
 }

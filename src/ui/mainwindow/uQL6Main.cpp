@@ -1,6 +1,7 @@
 #include "ui/mainwindow/uQL6Main.h"
 
 #include "core/text/cp1251.h"
+#include "ui/mainwindow/admin_panel.h"
 #include "ui/mainwindow/left_panel.h"
 #include "ui/mainwindow/viewer_pane.h"
 #include "ui/widgets/uTreeModel.h"
@@ -31,6 +32,9 @@ void TfmQL6Main::buildLayout() {
   });
 
   viewer_ = new ViewerPane(state_, ui_, fileDialogs_, guard_);
+  new AdminPanel(
+      state_, ui_, [this](const std::function<void()>& command) { runTreeCommand(command); },
+      [this](const ql::GeneratedPage& page) { viewer_->showGeneratedPage(page); }, viewer_);
   Splitter = new QSplitter(Qt::Horizontal);
   Splitter->setObjectName(QStringLiteral("Splitter"));
   Splitter->addWidget(leftPanel_);

@@ -96,11 +96,7 @@ void TfmQL6Main::buildActions() {
     viewer_->addressBox()->setFocus(Qt::ShortcutFocusReason);
     viewer_->addressBox()->lineEdit()->selectAll();
   });
-  auto* toggleAdmin = new QAction(this);
-  toggleAdmin->setObjectName(QStringLiteral("hkToggleAdmin"));
-  toggleAdmin->setShortcut(QKeySequence(QStringLiteral("Shift+Alt+F12")));
-  connect(toggleAdmin, &QAction::triggered, this, [this] { viewer_->toggleAdminPanel(); });
-  addActions({focusAddress, toggleAdmin});
+  addAction(focusAddress);
   connectHandlers();
 }
 

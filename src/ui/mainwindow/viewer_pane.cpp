@@ -69,19 +69,11 @@ ViewerPane::ViewerPane(ql::MainState& state, ql::Ui& ui, ql::FileDialogs& dialog
   SplitterNote->setSizes({300, state_.viewer.note.panelHeight});
   connect(SplitterNote, &QSplitter::splitterMoved, this, &ViewerPane::notePanelMoved);
 
-  pnAdmin = new QWidget;
-  pnAdmin->setObjectName(QStringLiteral("pnAdmin"));
-  pnAdmin->setFixedHeight(120);
-  auto* adminRow = new QVBoxLayout(pnAdmin);
-  adminRow->addWidget(new QLabel(QStringLiteral("Панель администратора")));
-  pnAdmin->hide();
-
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(pnFind);
   column->addWidget(SplitterNote, 1);
-  column->addWidget(pnAdmin);
 
   events_.onBeforeNavigate = [this](const std::string& at) { navigationStarts(at); };
   events_.onNavigateComplete = [this](const std::string& at) { navigationEnded(at); };
@@ -193,10 +185,6 @@ void ViewerPane::setNoteHeight(int height) {
 void ViewerPane::setBrowserOptions(const ql::BrowserOptions& options) {
   browserOptions_ = options;
   applyBrowserOptions();
-}
-
-void ViewerPane::toggleAdminPanel() {
-  pnAdmin->setVisible(!pnAdmin->isVisible());
 }
 
 void ViewerPane::run(const std::function<void()>& command) {

@@ -47,7 +47,6 @@ public:
   void setNoteHeight(int height);
   const ql::BrowserOptions& browserOptions() const { return browserOptions_; }
   void setBrowserOptions(const ql::BrowserOptions& options);
-  void toggleAdminPanel();
   // The address box as the state holds it.
   void showAddress();
   // Runs a viewer command; the widgets follow the state either way.
@@ -122,7 +121,6 @@ private:
   QWidget* pnNote = nullptr;
   QToolBar* dxDockNote = nullptr;
   QPlainTextEdit* seNote = nullptr;
-  QWidget* pnAdmin = nullptr;
   QComboBox* cbURLs = nullptr;
   QMenu* pmHistoryBack = nullptr;
   QMenu* pmHistoryForward = nullptr;

@@ -91,8 +91,10 @@ std::string le(std::int32_t value) {
 void encodeNode(const TreeList& tree, const TreeNode& node, std::string& out) {
   out += le(24) + le(NodeImageIndex(tree, node)) + le(node.selectedIndex) + le(node.stateIndex) +
          le(node.data) + le(node.childCount()) + le(node.valueCount());
-  for (int v = 0; v < node.valueCount(); ++v)
-    out += le(static_cast<std::int32_t>(node.value(v).size())) + node.value(v);
+  for (int v = 0; v < node.valueCount(); ++v) {
+    out += le(static_cast<std::int32_t>(node.value(v).size()));
+    out += node.value(v);
+  }
   for (int c = 0; c < node.childCount(); ++c)
     encodeNode(tree, *node.child(c), out);
 }

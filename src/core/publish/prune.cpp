@@ -1,0 +1,33 @@
+#include "core/publish/prune.h"
+
+#include "core/ports/ui.h"
+#include "core/publish/workspace.h"
+
+namespace ql::publish {
+namespace fs = std::filesystem;
+
+void PruneUploadCopy(const Workspace& workspace, const std::vector<MarkedFile>& marked, Ui& ui) {
+  for (const char* name : {"", kArchivesFolder, kImagesFolder}) {
+    const fs::path folder = name;
+    std::error_code error;
+    for (auto it = fs::directory_iterator(workspace.base / folder, error);
+         !error && it != fs::directory_iterator(); it.increment(error)) {
+      if (!it->is_regular_file(error) || it->is_symlink(error))
+        continue;
+      const fs::path name = UploadName((folder / it->path().filename()).lexically_normal(), marked);
+      std::error_code missing;
+      if (!fs::is_regular_file(workspace.uploaded / name, missing) ||
+          !fs::exists(fs::symlink_status(workspace.upload / name, missing)))
+        continue;
+      std::error_code removed;
+      if (!fs::remove(workspace.upload / name, removed) && removed)
+        ui.message(
+            MessageKind::Error,
+            formatMessage("Не удалось удалить файл \"%s\"!", (workspace.upload / name).string()) +
+                "\n\r" + removed.message(),
+            MessageButtons::Ok, 0);
+    }
+  }
+}
+
+} // namespace ql::publish

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/files/base_path.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ql::update {
+
+// A name from an update list that may be fetched: a plain relative path
+// (either separator) without a drive, a leading separator, a ".." part, an
+// empty last part or a control character.
+bool IsPlainRelativeName(std::string_view name);
+
+// The archive folder as the update sees it: where a listed name lands on
+// disk, and whether it stays inside.
+class UpdateFolder {
+public:
+  explicit UpdateFolder(std::filesystem::path baseDir);
+
+  const std::filesystem::path& dir() const { return base_.dir(); }
+
+  // The path on disk of a plain relative name: "\" read as "/", an existing
+  // name that differs only in letter case taken as stored names are. Empty
+  // when the name may not be used.
+  std::filesystem::path pathOf(std::string_view name) const;
+
+  // False when a folder or file on the way to the name is a link that leads
+  // outside the archive folder's real path, or nowhere.
+  bool staysInside(std::string_view name) const;
+
+  // True when the name is an existing regular file inside the folder.
+  bool holdsFile(std::string_view name) const;
+
+  // Creates the missing folders on the way to the name, inside the archive
+  // folder only; false when that fails or would leave it.
+  bool makeFoldersFor(std::string_view name) const;
+
+private:
+  files::BaseFolder base_;
+  std::string realDir_;
+};
+
+} // namespace ql::update
