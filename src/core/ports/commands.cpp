@@ -126,7 +126,7 @@ constexpr std::array<CommandInfo, kCommandCount> kTable = {{
     {Command::AuthorsRating, "acAuthorsRating", "&Рейтинг авторов", "", "Показать рейтинг авторов",
      CommandIcon::None, false},
     {Command::GetNewArticles, "acGetNewArticles", "Скачать &новые статьи...", "F12",
-     "Скачать новые статьи с сайта", CommandIcon::Down, false},
+     "Загрузить новые статьи с сайта проекта", CommandIcon::Down, true},
     {Command::TreeStat, "acTreeStat", "Статистика &дерева...", "", "Статистика дерева статей",
      CommandIcon::None, false},
     {Command::AppInIE, "acAppInIE", "&Интеграция программы...", "",

@@ -333,6 +333,7 @@ void TfmQL6Main::connectHandlers() {
           [this] { ql::FlipSortOrder(state_); });
   connectSafetyHandlers();
   connectSearchHandlers();
+  connectUpdateHandlers();
 }
 
 void TfmQL6Main::updateActions() {
