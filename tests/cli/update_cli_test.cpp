@@ -245,6 +245,20 @@ TEST_F(UpdateCli, AFileThatFailsKeepsItsArticlePendingForTheNextRun) {
             (std::vector<std::string>{"К/П/Вторая [b.html] 2", "К/П/Первая [a.html] 2"}));
 }
 
+TEST_F(UpdateCli, FromFolderAddsTheUnpackedArticlesThatAreThere) {
+  EXPECT_EQ(runUpdate(base(), "--from-folder").exitCode, 1); // no list yet
+  std::ofstream(base() / "x.html") << "<html>x</html>";
+  std::ofstream(base() / "y.html") << "<html>y</html>";
+  std::ofstream(base() / "new_articles.txt", std::ios::binary) << text::win(
+      "x.html|К|П|Икс|\r\ny.html|К|П|Игрек|\r\nz.html|К|П|Зет|\r\n../w.html|К|П|W|\r\n");
+  const UpdateRun run = runUpdate(base(), "--from-folder");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(lastLine(run.out), "fetched 2 articles, 0 linked files, skipped 1 list lines");
+  EXPECT_NE(run.err.find("Найдено и добавлено в архив новых статей: 2"), std::string::npos);
+  EXPECT_EQ(articlesOf(base() / "tree.info"),
+            (std::vector<std::string>{"К/П/Игрек [y.html] 2", "К/П/Икс [x.html] 2"}));
+}
+
 TEST_F(UpdateCli, UsageErrorsExitWithTwo) {
   EXPECT_EQ(runUpdate(base(), "--no-such-option").exitCode, 2);
 }
