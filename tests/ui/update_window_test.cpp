@@ -124,10 +124,9 @@ private slots:
       // Everything below runs inside the dialog's own event loop.
       auto* watch = new QTimer(dialog);
       QObject::connect(watch, &QTimer::timeout, dialog, [&, dialog, watch] {
-        // Step 3: the arrow beside lb4 while an article's files come in.
-        if (!shotTaken && dialog->imDownload->isVisible() &&
-            dialog->imDownload->y() > dialog->lb3->y() + dialog->lb3->height() &&
-            dialog->lbCurFileName->text().endsWith(QStringLiteral(".jpg"))) {
+        // Step 3: the arrow beside lb4 while the articles' files come in.
+        if (!shotTaken && dialog->running() && dialog->imDownload->isVisible() &&
+            dialog->imDownload->y() > dialog->lb3->y() + dialog->lb3->height()) {
           shoot(dialog, QStringLiteral("update_step3"));
           shotTaken = true;
         }

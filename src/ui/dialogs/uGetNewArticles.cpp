@@ -205,7 +205,9 @@ void TfmGetNewArticles::showProxyBox() {
 }
 
 void TfmGetNewArticles::StepIndicator(int step) {
-  QApplication::processEvents();
+  // No processing of pending events here: the run has a thread of its own,
+  // and the next step's call, already queued, would run inside this one and
+  // be undone by it.
   imDownload->show();
   QLabel* const labels[] = {lb2, lb3, lb4};
   for (int i = 0; i < 3; ++i) {
