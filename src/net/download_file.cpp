@@ -8,18 +8,6 @@
 #include <unistd.h>
 
 namespace ql::net {
-namespace {
-
-void syncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-} // namespace
-
 DownloadFile::DownloadFile(std::filesystem::path target) : target_(std::move(target)) {}
 
 DownloadFile::~DownloadFile() {
@@ -53,15 +41,16 @@ bool DownloadFile::write(const char* data, std::size_t size) {
 bool DownloadFile::commit() {
   if (fd_ < 0)
     return false;
-  const bool flushed = ::fchmod(fd_, 0644) == 0 && ::fsync(fd_) == 0;
+  const bool flushed = ::fchmod(fd_, 0644) == 0 && ::fdatasync(fd_) == 0;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
   if (!flushed || !closed || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     discard();
     return false;
   }
+  // The folder is not synced per file: after a power cut a file renamed
+  // last may be missing (and is fetched again), never half there.
   temporary_.clear();
-  syncFolder(target_.parent_path());
   return true;
 }
 

@@ -198,6 +198,68 @@ TEST_F(UpdateCli, UnsafeListNamesAreSkippedAndReported) {
   EXPECT_EQ(log.find("nul.html"), std::string::npos) << log;
 }
 
+TEST_F(UpdateCli, ThroughTinyproxyTheSameResult) {
+  site.addDemo("quicksort.html", "Алгоритмы", "Сортировка", "Быстрая сортировка");
+  site.publish();
+  test::TinyProxy proxy(archive / "proxy");
+  const UpdateRun run = runUpdate(base(), "--site " + site.url() +
+                                              " --proxy 127.0.0.1:" + std::to_string(proxy.port()));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(lastLine(run.out), "fetched 1 articles, 4 linked files, skipped 0 list lines");
+  const std::string log = test::readBytes(proxy.log());
+  for (const char* path : {"/new/new_articles.txt", "/new/articles_files.txt",
+                           "/base/quicksort.html", "/base/images/quicksort.png"})
+    EXPECT_NE(log.find(path), std::string::npos) << path << "\n" << log;
+  EXPECT_EQ(articlesOf(base() / "tree.info"),
+            std::vector<std::string>{"Алгоритмы/Сортировка/Быстрая сортировка [quicksort.html] 2"});
+}
+
+TEST_F(UpdateCli, AFileThatFailsKeepsItsArticlePendingForTheNextRun) {
+  site.add({"a.html", "К", "П", "Первая", "<html>a</html>\r\n", {{"images/a.gif", "gif a"}}});
+  site.add({"b.html", "К", "П", "Вторая", "<html>b</html>\r\n", {{"images/b.gif", "gif b"}}});
+  // A 500 for one picture while the file "fail" lies in the site's root.
+  site.publish("location = /base/images/b.gif { if (-f $document_root/fail) { return 500; } }");
+  std::ofstream(site.root() / "fail") << "";
+  UpdateRun run = runUpdate(base(), "--site " + site.url());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(lastLine(run.out), "fetched 1 articles, 1 linked files, skipped 0 list lines");
+  EXPECT_NE(run.err.find("/base/images/b.gif"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(base() / "images/b.gif"));
+  EXPECT_FALSE(fs::exists(base() / "b.html"));
+  EXPECT_EQ(articlesOf(base() / "tree.info"), std::vector<std::string>{"К/П/Первая [a.html] 2"});
+
+  // The picture comes now; the page itself is a 404.
+  fs::remove(site.root() / "fail");
+  const std::string page = test::readBytes(site.root() / "base/b.html");
+  fs::remove(site.root() / "base/b.html");
+  run = runUpdate(base(), "--site " + site.url());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(lastLine(run.out), "fetched 0 articles, 1 linked files, skipped 0 list lines");
+  EXPECT_EQ(test::readBytes(base() / "images/b.gif"), "gif b");
+  EXPECT_FALSE(fs::exists(base() / "b.html"));
+
+  std::ofstream(site.root() / "base/b.html", std::ios::binary) << page;
+  run = runUpdate(base(), "--site " + site.url());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(lastLine(run.out), "fetched 1 articles, 0 linked files, skipped 0 list lines");
+  EXPECT_EQ(articlesOf(base() / "tree.info"),
+            (std::vector<std::string>{"К/П/Вторая [b.html] 2", "К/П/Первая [a.html] 2"}));
+}
+
+TEST_F(UpdateCli, FromFolderAddsTheUnpackedArticlesThatAreThere) {
+  EXPECT_EQ(runUpdate(base(), "--from-folder").exitCode, 1); // no list yet
+  std::ofstream(base() / "x.html") << "<html>x</html>";
+  std::ofstream(base() / "y.html") << "<html>y</html>";
+  std::ofstream(base() / "new_articles.txt", std::ios::binary) << text::win(
+      "x.html|К|П|Икс|\r\ny.html|К|П|Игрек|\r\nz.html|К|П|Зет|\r\n../w.html|К|П|W|\r\n");
+  const UpdateRun run = runUpdate(base(), "--from-folder");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(lastLine(run.out), "fetched 2 articles, 0 linked files, skipped 1 list lines");
+  EXPECT_NE(run.err.find("Найдено и добавлено в архив новых статей: 2"), std::string::npos);
+  EXPECT_EQ(articlesOf(base() / "tree.info"),
+            (std::vector<std::string>{"К/П/Игрек [y.html] 2", "К/П/Икс [x.html] 2"}));
+}
+
 TEST_F(UpdateCli, UsageErrorsExitWithTwo) {
   EXPECT_EQ(runUpdate(base(), "--no-such-option").exitCode, 2);
 }

@@ -126,7 +126,7 @@ constexpr std::array<CommandInfo, kCommandCount> kTable = {{
     {Command::AuthorsRating, "acAuthorsRating", "&Рейтинг авторов", "",
      "Рейтинг авторов коллекции статей", CommandIcon::None, true},
     {Command::GetNewArticles, "acGetNewArticles", "Скачать &новые статьи...", "F12",
-     "Скачать новые статьи с сайта", CommandIcon::Down, false},
+     "Скачать новые статьи с сайта", CommandIcon::Down, true},
     {Command::TreeStat, "acTreeStat", "Статистика &дерева...", "", "Структурный анализ дерева",
      CommandIcon::None, true},
     {Command::AppInIE, "acAppInIE", "&Интеграция программы...", "",

@@ -53,7 +53,7 @@ UpdateFolder::UpdateFolder(std::filesystem::path baseDir)
 std::filesystem::path UpdateFolder::pathOf(std::string_view name) const {
   if (!IsPlainRelativeName(name))
     return {};
-  return base_.resolve(name);
+  return base_.resolve(name, &listings_);
 }
 
 bool UpdateFolder::staysInside(std::string_view name) const {
@@ -74,7 +74,7 @@ bool UpdateFolder::staysInside(std::string_view name) const {
 }
 
 bool UpdateFolder::holdsFile(std::string_view name) const {
-  return staysInside(name) && base_.holdsFile(name);
+  return staysInside(name) && base_.holdsFile(name, &listings_);
 }
 
 bool UpdateFolder::makeFoldersFor(std::string_view name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/base_path.h"
+#include "core/files/folder_listing.h"
 
 #include <filesystem>
 #include <string>
@@ -14,7 +15,9 @@ namespace ql::update {
 bool IsPlainRelativeName(std::string_view name);
 
 // The archive folder as the update sees it: where a listed name lands on
-// disk, and whether it stays inside.
+// disk, and whether it stays inside. Folders are read once for the letter
+// case of names (a run looks up every file of both lists): a file made
+// during the run is found under the name it was fetched as.
 class UpdateFolder {
 public:
   explicit UpdateFolder(std::filesystem::path baseDir);
@@ -40,6 +43,7 @@ public:
 private:
   files::BaseFolder base_;
   std::string realDir_;
+  mutable files::FolderListings listings_;
 };
 
 } // namespace ql::update

@@ -31,6 +31,12 @@ UpdateSettings LoadUpdateSettings(const std::filesystem::path& baseDir) {
   return ReadUpdateSettings(form ? *form : IniFile());
 }
 
+void KeepUpdateSettings(const IniFile& stored, IniFile& form) {
+  for (const char* key : {"SiteUrl", "MaxFileBytes", "CancelWaitMs"})
+    if (const auto value = stored.get(kUpdateSection, key))
+      form.set(kUpdateSection, key, *value);
+}
+
 std::string SiteAddress(std::string_view given) {
   while (given.ends_with('/'))
     given.remove_suffix(1);

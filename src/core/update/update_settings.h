@@ -24,6 +24,10 @@ struct UpdateSettings {
 UpdateSettings ReadUpdateSettings(const IniFile& form);
 UpdateSettings LoadUpdateSettings(const std::filesystem::path& baseDir);
 
+// form.ini is written anew at every close: the update's keys of the file
+// on disk go into the new one.
+void KeepUpdateSettings(const IniFile& stored, IniFile& form);
+
 // A site address as given: trailing "/" dropped.
 std::string SiteAddress(std::string_view given);
 

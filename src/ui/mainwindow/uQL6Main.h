@@ -158,6 +158,10 @@ private:
   void storeTo(ql::IniFile& ini) const override;
   void restoreFrom(const ql::IniFile& ini) override;
 
+  // uQL6MainUpdate.cpp: the update dialog.
+  void connectUpdateHandlers();
+  void acGetNewArticlesExecute();
+
   // uQL6MainViewer.cpp: the routing of the viewer's commands to its pane.
   void connectViewerHandlers();
   void followOpenedPage(bool synced);

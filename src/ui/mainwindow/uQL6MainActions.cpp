@@ -331,6 +331,7 @@ void TfmQL6Main::connectHandlers() {
   connectSafetyHandlers();
   connectSearchHandlers();
   connectDesktopHandlers();
+  connectUpdateHandlers();
 }
 
 void TfmQL6Main::updateActions() {

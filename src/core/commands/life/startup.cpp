@@ -6,6 +6,7 @@
 #include "core/commands/life/write_leftovers.h"
 #include "core/files/atomic_file.h"
 #include "core/files/folder_tree.h"
+#include "core/update/update_settings.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -342,6 +343,8 @@ CloseResult RunCloseSequence(MainState& state, LifePorts& ports) {
     }
     SaveToolbarLayout(ports.toolbars, state.baseDir / kInterfaceIni);
     IniFile form;
+    if (const auto stored = IniFile::load(state.baseDir / kFormIni))
+      update::KeepUpdateSettings(*stored, form);
     StoreSortState(state, form);
     ports.placement.storeTo(form);
     form.save(state.baseDir / kFormIni);

@@ -121,7 +121,10 @@ void CleanDownloadedPage(const std::filesystem::path& path) {
   const auto bytes = files::readWholeFile(path);
   if (!bytes)
     return;
-  files::writeFileAtomically(path, text::joinLinesCrLf(CleanPageLines(SplitListLines(*bytes))));
+  const std::string cleaned = text::joinLinesCrLf(CleanPageLines(SplitListLines(*bytes)));
+  // A page that is clean already keeps its file: no write for nothing.
+  if (cleaned != *bytes)
+    files::writeFileAtomically(path, cleaned);
 }
 
 } // namespace ql::update

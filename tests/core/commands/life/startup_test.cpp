@@ -57,6 +57,19 @@ TEST_F(StartupTest, ImportRunSavesTheTreeAndRestartsIntoANormalRun) {
   EXPECT_FALSE(RunFirstShow(next, ports));
 }
 
+TEST_F(StartupTest, TheCloseKeepsTheUpdateKeysOfFormIni) {
+  writeTree("tree.info", {{"К", {{"П", {{"С", "a.html"}}}}}});
+  dir.write("base/form.ini", "[Update]\nSiteUrl=http://127.0.0.1:8080/mirror\nCancelWaitMs=0\n"
+                             "[Other]\nKey=dropped\n");
+  start();
+  ASSERT_TRUE(RunCloseSequence(state, ports).closed);
+  const auto form = IniFile::load(base("form.ini"));
+  ASSERT_TRUE(form.has_value());
+  EXPECT_EQ(form->value("Update", "SiteUrl"), "http://127.0.0.1:8080/mirror");
+  EXPECT_EQ(form->value("Update", "CancelWaitMs"), "0");
+  EXPECT_FALSE(form->get("Other", "Key").has_value());
+}
+
 TEST_F(StartupTest, ImportWithProblemsNeitherSavesNorRestarts) {
   writeMenuList();
   dir.write("base/menu.list",
