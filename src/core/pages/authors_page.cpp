@@ -3,6 +3,7 @@
 #include "core/pages/html_escape.h"
 #include "core/pages/index_page.h"
 #include "core/text/cp1251.h"
+#include "core/text/lines.h"
 #include "core/text/title_key.h"
 #include "core/viewer/location.h"
 
@@ -98,25 +99,25 @@ void WriteAuthorsRating(std::vector<std::string>& lines, const Authors& authors,
                   std::to_string(rows.size()) + "</b>");
 }
 
-std::optional<PageLines> AuthorsPage(const TreeList& tree, const std::filesystem::path& baseDir,
-                                     Ui& ui, std::string_view title, bool rating,
-                                     std::string_view prefix, std::string_view file) {
+std::optional<PageText> AuthorsPage(const TreeList& tree, const std::filesystem::path& baseDir,
+                                    Ui& ui, std::string_view title, bool rating,
+                                    std::string_view prefix, std::string_view file) {
   std::optional<PageTemplate> page = ReadPageTemplate(baseDir);
   if (!page)
     return std::nullopt;
   const std::string_view fileName = text::trimmed(file);
-  PageLines out{fileName.empty() ? std::string(kAuthorsPageName) : std::string(fileName),
-                std::move(page->head)};
-  FillPageHeader(out.lines, title, title);
+  std::vector<std::string> lines = std::move(page->head);
+  FillPageHeader(lines, title, title);
   const Authors authors = CollectAuthors(tree, baseDir, ui);
   const std::string base = BaseLocation(baseDir);
   if (rating)
-    WriteAuthorsRating(out.lines, authors, prefix, base);
+    WriteAuthorsRating(lines, authors, prefix, base);
   else
-    WriteAuthorsList(out.lines, authors, prefix, base);
-  out.lines.insert(out.lines.end(), std::make_move_iterator(page->tail.begin()),
-                   std::make_move_iterator(page->tail.end()));
-  return out;
+    WriteAuthorsList(lines, authors, prefix, base);
+  lines.insert(lines.end(), std::make_move_iterator(page->tail.begin()),
+               std::make_move_iterator(page->tail.end()));
+  return PageText{fileName.empty() ? std::string(kAuthorsPageName) : std::string(fileName),
+                  text::joinLinesCrLf(lines)};
 }
 
 } // namespace ql::pages

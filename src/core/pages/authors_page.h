@@ -32,8 +32,8 @@ void WriteAuthorsRating(std::vector<std::string>& lines, const Authors& authors,
 // The authors list or rating page from the template; none when the template
 // does not exist. The file is `file` when that is not empty after trimming,
 // else "_authors_.html".
-std::optional<PageLines> AuthorsPage(const TreeList& tree, const std::filesystem::path& baseDir,
-                                     Ui& ui, std::string_view title, bool rating,
-                                     std::string_view prefix, std::string_view file);
+std::optional<PageText> AuthorsPage(const TreeList& tree, const std::filesystem::path& baseDir,
+                                    Ui& ui, std::string_view title, bool rating,
+                                    std::string_view prefix, std::string_view file);
 
 } // namespace ql::pages

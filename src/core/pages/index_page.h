@@ -34,9 +34,9 @@ std::string FindParentCategory(const TreeList& tree, std::string_view subcategor
 // The index page of a title (and a subcategory of it) from the template:
 // none when the tree has no category or the template does not exist. A
 // subcategory page goes to its category's page file.
-std::optional<PageLines> IndexPage(const TreeList& tree, const std::filesystem::path& baseDir,
-                                   std::string_view title, std::string_view subcategory,
-                                   std::string_view prefix,
-                                   const std::function<void()>& perCategory = {});
+std::optional<PageText> IndexPage(const TreeList& tree, const std::filesystem::path& baseDir,
+                                  std::string_view title, std::string_view subcategory,
+                                  std::string_view prefix,
+                                  const std::function<void()>& perCategory = {});
 
 } // namespace ql::pages

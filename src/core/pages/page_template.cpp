@@ -92,12 +92,11 @@ void FillPageHeader(std::vector<std::string>& lines, std::string_view heading,
   }
 }
 
-std::filesystem::path WriteGeneratedPage(const PageLines& page,
-                                         const std::filesystem::path& baseDir,
+std::filesystem::path WriteGeneratedPage(const PageText& page, const std::filesystem::path& baseDir,
                                          const std::filesystem::path& folder) {
   const bool inFolder = !text::trimmed(folder.string()).empty();
   const std::filesystem::path target = (inFolder ? folder : baseDir) / page.file;
-  files::writeFileAtomically(target, text::joinLinesCrLf(page.lines));
+  files::writeFileAtomically(target, page.text);
   return target;
 }
 

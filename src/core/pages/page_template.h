@@ -33,17 +33,17 @@ std::optional<PageTemplate> ReadPageTemplate(const std::filesystem::path& baseDi
 void FillPageHeader(std::vector<std::string>& lines, std::string_view heading,
                     std::string_view keyTitle);
 
-// A generated page ready to be written: its file name and its lines.
-struct PageLines {
+// A generated page ready to be written: its file name and its bytes, each
+// line followed by CR LF.
+struct PageText {
   std::string file;
-  std::vector<std::string> lines;
+  std::string text;
 };
 
-// Writes the page (CR LF line ends) through the atomic writer into
+// Writes the page through the atomic writer into
 // `folder` when that is not empty after trimming, else into BaseDir, and
 // returns the path written. Throws files::FileWriteError.
-std::filesystem::path WriteGeneratedPage(const PageLines& page,
-                                         const std::filesystem::path& baseDir,
+std::filesystem::path WriteGeneratedPage(const PageText& page, const std::filesystem::path& baseDir,
                                          const std::filesystem::path& folder);
 
 } // namespace ql::pages

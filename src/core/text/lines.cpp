@@ -20,15 +20,19 @@ std::vector<std::string> splitLines(std::string_view text) {
 
 std::string joinLinesCrLf(const std::vector<std::string>& lines) {
   std::string out;
-  std::size_t size = 0;
+  appendLinesCrLf(out, lines);
+  return out;
+}
+
+void appendLinesCrLf(std::string& text, const std::vector<std::string>& lines) {
+  std::size_t size = text.size();
   for (const auto& line : lines)
     size += line.size() + 2;
-  out.reserve(size);
+  text.reserve(size);
   for (const auto& line : lines) {
-    out += line;
-    out += "\r\n";
+    text += line;
+    text += "\r\n";
   }
-  return out;
 }
 
 } // namespace ql::text

@@ -12,5 +12,7 @@ std::vector<std::string> splitLines(std::string_view text);
 
 // Joins lines, each followed by CR LF, as the program's text files are kept.
 std::string joinLinesCrLf(const std::vector<std::string>& lines);
+// The same, appended to `text`.
+void appendLinesCrLf(std::string& text, const std::vector<std::string>& lines);
 
 } // namespace ql::text

@@ -170,7 +170,7 @@ TEST_F(AuthorsTest, WholePageFromTheTemplate) {
   const auto page = pages::AuthorsPage(tree, base.path(), ui, win("Все авторы"), false, "", "");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->file, "_authors_.html");
-  const Lines lines = utf8Lines(page->lines);
+  const Lines lines = utf8Lines(ql::text::splitLines(page->text));
   EXPECT_EQ(lines[3], "<title>Все авторы</title>");
   EXPECT_EQ(lines[9], "  <ul type=disk>");
   EXPECT_EQ(lines[12], "        <li><a href=\"" + toUtf8(ql::BaseLocation(base.path())) +

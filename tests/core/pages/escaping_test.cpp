@@ -49,6 +49,32 @@ TEST(HtmlEscape, FourCharacters) {
   EXPECT_EQ(pages::EscapeHtml(""), "");
 }
 
+// Texts are tested eight bytes at a time: each character at each place of
+// texts of 1 to 20 bytes, among bytes one bit away from the four, Cyrillic
+// letters and a NUL, which all stay as they are.
+TEST(HtmlEscape, EveryCharacterAtEveryPlace) {
+  const std::string neighbours("$'!=?.\xA6\xBE\xE0\xFF\x00", 11);
+  const std::pair<char, std::string> entities[] = {
+      {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+  for (std::size_t size = 1; size <= 20; ++size) {
+    std::string filler;
+    for (std::size_t i = 0; i < size; ++i)
+      filler += neighbours[i % neighbours.size()];
+    EXPECT_EQ(pages::EscapeHtml(filler), filler) << size;
+    for (std::size_t at = 0; at < size; ++at)
+      for (const auto& [special, entity] : entities) {
+        std::string text = filler;
+        text[at] = special;
+        const std::string expected = filler.substr(0, at) + entity + filler.substr(at + 1);
+        EXPECT_EQ(pages::EscapeHtml(text), expected) << size << " " << at << " " << special;
+      }
+  }
+  std::string both(16, 'x');
+  both[7] = '<';
+  both[8] = '>';
+  EXPECT_EQ(pages::EscapeHtml(both), "xxxxxxx&lt;&gt;xxxxxxx");
+}
+
 TEST(GeneratedPages, HostileTitlesGiveNoElement) {
   ql::TreeList tree;
   const std::string hostile = "<script>alert(\"x\")</script> & \"q\"";
@@ -72,7 +98,7 @@ TEST(GeneratedPages, HostileTitlesGiveNoElement) {
   const auto page = pages::IndexPage(tree, base.path(), tree.top(0)->value(ql::ColTitle),
                                      tree.top(0)->child(0)->value(ql::ColTitle), "base/");
   ASSERT_TRUE(page);
-  const std::string whole = clean(page->lines);
+  const std::string& whole = page->text;
   for (const auto& name : elementsOf(whole)) {
     EXPECT_NE(name, "script");
     EXPECT_NE(name, "i");
@@ -84,7 +110,7 @@ TEST(GeneratedPages, HostileTitlesGiveNoElement) {
   ScriptedUi ui;
   const auto authors = pages::AuthorsPage(tree, base.path(), ui, win("Все авторы"), false, "", "");
   ASSERT_TRUE(authors);
-  const std::string authorsPage = clean(authors->lines);
+  const std::string& authorsPage = authors->text;
   // The template's title picture is the one picture of the page.
   const auto names = elementsOf(authorsPage);
   EXPECT_EQ(std::count(names.begin(), names.end(), "img"), 1);

@@ -86,7 +86,7 @@ TEST_F(IndexPageTest, WholePage) {
   const auto page = pages::IndexPage(tree, base.path(), win("Все статьи"), "", "");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->file, "_all_articles_.html");
-  const Lines lines = utf8Lines(page->lines);
+  const Lines lines = utf8Lines(ql::text::splitLines(page->text));
   EXPECT_EQ(lines[3], "<title>Все статьи</title>");
   EXPECT_EQ(lines[8], "<b>Все статьи</b>");
   EXPECT_EQ(lines[9], "<ul type=disk>");
@@ -102,7 +102,7 @@ TEST_F(IndexPageTest, SubcategoryPageNamesItWithItsCategorysKeywords) {
   const auto page = pages::IndexPage(tree, base.path(), win("Базы данных"), win("SQL"), "");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->file, "_db_.html");
-  const Lines lines = utf8Lines(page->lines);
+  const Lines lines = utf8Lines(ql::text::splitLines(page->text));
   EXPECT_EQ(lines[3], "<title>SQL</title>");
   EXPECT_EQ(lines[8], "<b>SQL</b>");
   EXPECT_NE(lines[2].find(toUtf8(pages::FindPageKeywords(win("Базы данных")))), std::string::npos);
@@ -112,7 +112,8 @@ TEST_F(IndexPageTest, UnknownTitleGoesToTheTempPage) {
   const auto page = pages::IndexPage(tree, base.path(), win("Моя категория"), "", "");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->file, "_temp_.html");
-  EXPECT_NE(page->lines[2].find(pages::FindPageKeywords(win("Все статьи"))), std::string::npos);
+  EXPECT_NE(ql::text::splitLines(page->text)[2].find(pages::FindPageKeywords(win("Все статьи"))),
+            std::string::npos);
 }
 
 TEST_F(IndexPageTest, NothingWithoutTreeOrTemplate) {

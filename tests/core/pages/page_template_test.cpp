@@ -124,10 +124,10 @@ TEST(FillPageHeader, EscapesTheHeading) {
                    "<b>&lt;i&gt;&quot;A&amp;B&quot;&lt;/i&gt;</b>"}));
 }
 
-TEST(WriteGeneratedPage, WritesCrLfIntoTheFolderOrBaseDir) {
+TEST(WriteGeneratedPage, WritesIntoTheFolderOrBaseDir) {
   TempDir base;
   TempDir site;
-  const pages::PageLines page{"_db_.html", {"a", "b"}};
+  const pages::PageText page{"_db_.html", "a\r\nb\r\n"};
   EXPECT_EQ(pages::WriteGeneratedPage(page, base.path(), {}), base / "_db_.html");
   EXPECT_EQ(readBytes(base / "_db_.html"), "a\r\nb\r\n");
   EXPECT_EQ(pages::WriteGeneratedPage(page, base.path(), " "), base / "_db_.html");

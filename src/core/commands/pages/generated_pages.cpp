@@ -9,7 +9,7 @@
 namespace ql {
 namespace {
 
-GeneratedPage finish(MainState& state, const pages::PageLines& page,
+GeneratedPage finish(MainState& state, const pages::PageText& page,
                      const std::filesystem::path& folder) {
   GeneratedPage result;
   if (state.startedFromHardDisk)
