@@ -3,6 +3,7 @@
 #include "core/pages/html_escape.h"
 #include "core/pages/index_page.h"
 #include "core/text/cp1251.h"
+#include "core/text/lines.h"
 #include "core/viewer/location.h"
 
 namespace ql::publish {
@@ -48,22 +49,23 @@ int writeNewArticles(Lines& lines, const TreeList& tree, std::string_view prefix
 
 } // namespace
 
-std::optional<pages::PageLines> NewArticlesPage(const TreeList& tree,
-                                                const std::filesystem::path& baseDir,
-                                                std::string_view title, std::string_view prefix) {
+std::optional<pages::PageText> NewArticlesPage(const TreeList& tree,
+                                               const std::filesystem::path& baseDir,
+                                               std::string_view title, std::string_view prefix) {
   if (tree.empty())
     return std::nullopt;
   auto page = pages::ReadPageTemplate(baseDir);
   if (!page)
     return std::nullopt;
-  pages::PageLines result{kNewArticlesPageName, std::move(page->head)};
-  pages::FillPageHeader(result.lines, title, {});
-  const int linked = writeNewArticles(result.lines, tree, prefix, BaseLocation(baseDir));
-  result.lines.push_back("<hr>" + text::win("Всего новых статей: <b>") + std::to_string(linked) +
-                         text::win("</b> <br>Загрузить архив новых статей <a name=\"archive\" "
-                                   "href=\"download/new_articles.exe\">можно здесь</a>"));
-  result.lines.insert(result.lines.end(), std::make_move_iterator(page->tail.begin()),
-                      std::make_move_iterator(page->tail.end()));
+  Lines lines = std::move(page->head);
+  pages::FillPageHeader(lines, title, {});
+  const int linked = writeNewArticles(lines, tree, prefix, BaseLocation(baseDir));
+  lines.push_back("<hr>" + text::win("Всего новых статей: <b>") + std::to_string(linked) +
+                  text::win("</b> <br>Загрузить архив новых статей <a name=\"archive\" "
+                            "href=\"download/new_articles.exe\">можно здесь</a>"));
+  pages::PageText result{kNewArticlesPageName, {}};
+  text::appendLinesCrLf(result.text, lines);
+  text::appendLinesCrLf(result.text, page->tail);
   return result;
 }
 

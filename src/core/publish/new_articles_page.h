@@ -18,8 +18,8 @@ inline constexpr std::string_view kNewMark = "2";
 // subcategory with articles and, inside, links to its articles marked new;
 // then the count and the link to the update archive. None for an empty
 // tree or a missing template.
-std::optional<pages::PageLines> NewArticlesPage(const TreeList& tree,
-                                                const std::filesystem::path& baseDir,
-                                                std::string_view title, std::string_view prefix);
+std::optional<pages::PageText> NewArticlesPage(const TreeList& tree,
+                                               const std::filesystem::path& baseDir,
+                                               std::string_view title, std::string_view prefix);
 
 } // namespace ql::publish
