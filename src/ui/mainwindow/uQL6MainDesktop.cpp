@@ -28,14 +28,14 @@ void TfmQL6Main::connectDesktopHandlers() {
        {std::pair{Command::HowToBeAuthor, ql::ContactTopic::BecomeAuthor},
         std::pair{Command::SendBagsRep, ql::ContactTopic::ErrorReport},
         std::pair{Command::ReviewsAndOffers, ql::ContactTopic::Reviews}}) {
-    connect(action(command), &QAction::triggered, this, [this, topic] {
+    connect(action(command), &QAction::triggered, this, [this, topic = topic] {
       TfmBecameAuthor dialog(topic, shell_, this);
       dialog.exec();
     });
   }
   for (const auto& [command, hotKeys] :
        {std::pair{Command::VersionNews, false}, std::pair{Command::ShortCuts, true}}) {
-    connect(action(command), &QAction::triggered, this, [this, hotKeys] {
+    connect(action(command), &QAction::triggered, this, [this, hotKeys = hotKeys] {
       TfmNewInVersion dialog(hotKeys, this);
       dialog.exec();
     });
