@@ -138,10 +138,40 @@ void CurlHttpClient::configure(const HttpSettings& settings) {
 bool CurlHttpClient::download(const std::string& url, const std::filesystem::path& target,
                               HttpObserver& observer) {
   DownloadFile file(target);
-  if (!file.open()) {
-    observer.httpEvent(HttpEvent::Failure);
-    return false;
-  }
+  HttpEvent result = transfer(url, file, observer);
+  if (result == HttpEvent::Success && !file.commit())
+    result = HttpEvent::Failure;
+  observer.httpEvent(result);
+  return result == HttpEvent::Success;
+}
+
+bool CurlHttpClient::downloadDeferred(const std::string& url, const std::filesystem::path& target,
+                                      HttpObserver& observer) {
+  DownloadFile file(target);
+  HttpEvent result = transfer(url, file, observer);
+  std::filesystem::path body;
+  if (result == HttpEvent::Success)
+    body = file.finish();
+  if (body.empty())
+    result = result == HttpEvent::Success ? HttpEvent::Failure : result;
+  else
+    placing_.add(std::move(body), target);
+  observer.httpEvent(result);
+  return result == HttpEvent::Success;
+}
+
+std::uint64_t CurlHttpClient::deferredPlaced() {
+  return placing_.placed();
+}
+
+bool CurlHttpClient::placeDeferred() {
+  return placing_.placeAll();
+}
+
+HttpEvent CurlHttpClient::transfer(const std::string& url, DownloadFile& file,
+                                   HttpObserver& observer) {
+  if (!file.open())
+    return HttpEvent::Failure;
   Transfer& transfer = *transfer_;
   transfer = Transfer{&observer, &file, settings_.maxFileBytes};
   CURL* curl = easy(handle_);
@@ -187,12 +217,10 @@ bool CurlHttpClient::download(const std::string& url, const std::filesystem::pat
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   transfer = Transfer{};
 
-  const bool ok = code == CURLE_OK && status > 0 && status < 400 && file.commit();
-  if (!ok)
-    file.discard();
-  observer.httpEvent(ok ? HttpEvent::Success
-                        : (code == CURLE_OK ? HttpEvent::Failure : failureEvent(code)));
-  return ok;
+  if (code == CURLE_OK && status > 0 && status < 400)
+    return HttpEvent::Success;
+  file.discard();
+  return code == CURLE_OK ? HttpEvent::Failure : failureEvent(code);
 }
 
 } // namespace ql::net

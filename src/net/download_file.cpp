@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ql::net {
 DownloadFile::DownloadFile(std::filesystem::path target) : target_(std::move(target)) {}
@@ -52,6 +53,22 @@ bool DownloadFile::commit() {
   // last may be missing (and is fetched again), never half there.
   temporary_.clear();
   return true;
+}
+
+std::filesystem::path DownloadFile::finish() {
+  if (fd_ < 0)
+    return {};
+  const bool ready = ::fchmod(fd_, 0644) == 0;
+  // Only started: the queue waits for many bodies at once.
+  if (ready)
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!ready || !closed) {
+    discard();
+    return {};
+  }
+  return std::exchange(temporary_, {});
 }
 
 void DownloadFile::discard() {

@@ -19,6 +19,9 @@ public:
   bool write(const char* data, std::size_t size);
   // Flushes the body to disk and renames it over the target.
   bool commit();
+  // Closes the body with its write-back started, for a PlacingQueue:
+  // the temporary is then the caller's. Empty when that fails.
+  std::filesystem::path finish();
   void discard();
 
 private:

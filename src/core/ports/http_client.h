@@ -60,6 +60,18 @@ public:
   // temporary is left. The folder of `target` must exist.
   virtual bool download(const std::string& url, const std::filesystem::path& target,
                         HttpObserver& observer) = 0;
+  // As download, but a whole body may reach `target` later, so that many
+  // bodies share one wait for the disk: bodies are put in place in the
+  // order they came, each only when it is on disk. Until then `target` is
+  // as it was.
+  virtual bool downloadDeferred(const std::string& url, const std::filesystem::path& target,
+                                HttpObserver& observer) = 0;
+  // How many bodies of downloadDeferred are in place over the client's
+  // life, without waiting: the first ones, as the order holds.
+  virtual std::uint64_t deferredPlaced() = 0;
+  // Waits until every body of downloadDeferred is in place. False when one
+  // could not be put there since the last call: then no later one was.
+  virtual bool placeDeferred() = 0;
 };
 
 } // namespace ql

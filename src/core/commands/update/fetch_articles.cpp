@@ -54,19 +54,23 @@ bool FetchListedFile(FetchRun& fetch, std::string_view name) {
   const std::string address = BaseAddress(fetch.settings.siteUrl, name);
   fetch.view.currentFile(target.filename().string());
   if (target.empty() || !fetch.folder.makeFoldersFor(name) ||
-      !fetch.http.download(address, target, fetch.view)) {
+      !fetch.http.downloadDeferred(address, target, fetch.view)) {
     fetch.run.outcome = UpdateOutcome::FetchFailed;
     fetch.run.failedAddress = address;
     return false;
   }
+  ++fetch.deferred;
   return true;
 }
 
-bool FetchNextArticle(FetchRun& fetch) {
+namespace {
+
+// The files of the first pending article not fetched yet; true when they
+// all came, and the article then waits in `unplaced`.
+bool fetchFiles(FetchRun& fetch) {
   PendingLists& pending = fetch.run.pending;
-  const PendingArticle article = pending.articles.front();
+  const PendingArticle article = pending.articles[fetch.unplaced.size()];
   const std::string& file = article.fileName;
-  bool ok = true;
   if (article.missingFiles > 0) {
     std::vector<std::string> scratch;
     for (const LinkedFileLine& linked : pending.files)
@@ -77,10 +81,8 @@ bool FetchNextArticle(FetchRun& fetch) {
         return false;
       const std::string path = scratch.front();
       // A failed download leaves the file as it was: no partial body to delete.
-      if (!FetchListedFile(fetch, path)) {
-        ok = false;
-        break;
-      }
+      if (!FetchListedFile(fetch, path))
+        return false;
       ++fetch.run.filesFetched;
       eraseFirst(pending.files, [&](const LinkedFileLine& linked) {
         return linked.articleFile == file && linked.linkedPath == path;
@@ -90,29 +92,58 @@ bool FetchNextArticle(FetchRun& fetch) {
   }
   if (cancelled(fetch))
     return false;
-  if (ok && !fetch.folder.holdsFile(file))
-    ok = FetchListedFile(fetch, file);
-  if (!ok)
+  if (!fetch.folder.holdsFile(file) && !FetchListedFile(fetch, file))
     return false;
-  placeArticle(fetch, article);
-  eraseFirst(pending.articles, [&](const PendingArticle& entry) { return entry.fileName == file; });
-  CleanDownloadedPage(fetch.folder.pathOf(file));
-  ++fetch.run.articlesFetched;
+  fetch.unplaced.emplace_back(article, fetch.deferred);
   return true;
+}
+
+} // namespace
+
+bool FetchNextArticle(FetchRun& fetch) {
+  return fetchFiles(fetch) && PlaceFetchedArticles(fetch, true);
 }
 
 void FetchAllArticles(FetchRun& fetch) {
   PendingLists& pending = fetch.run.pending;
   const int maximum = static_cast<int>(pending.articles.size());
-  while (!pending.articles.empty()) {
-    if (cancelled(fetch) || !FetchNextArticle(fetch))
-      return;
-    const int position = maximum - static_cast<int>(pending.articles.size());
+  while (fetch.unplaced.size() < pending.articles.size()) {
+    if (cancelled(fetch) || !fetchFiles(fetch) || !PlaceFetchedArticles(fetch, false))
+      break;
+    const int position =
+        maximum - static_cast<int>(pending.articles.size() - fetch.unplaced.size());
     fetch.view.overall(position, maximum);
     fetch.view.articleCount(position, maximum);
-    if (pending.articles.empty())
-      fetch.run.outcome = UpdateOutcome::AllFetched;
   }
+  // Also after a failure or a cancel request: what came is kept.
+  if (PlaceFetchedArticles(fetch, true) && pending.articles.empty())
+    fetch.run.outcome = UpdateOutcome::AllFetched;
+}
+
+bool PlaceFetchedArticles(FetchRun& fetch, bool wait) {
+  const bool ok = !wait || fetch.http.placeDeferred();
+  const std::uint64_t placed = fetch.http.deferredPlaced();
+  std::size_t ready = 0;
+  while (ready < fetch.unplaced.size() && fetch.unplaced[ready].second <= placed)
+    ++ready;
+  for (std::size_t i = 0; i < ready; ++i) {
+    const PendingArticle& article = fetch.unplaced[i].first;
+    placeArticle(fetch, article);
+    eraseFirst(fetch.run.pending.articles,
+               [&](const PendingArticle& entry) { return entry.fileName == article.fileName; });
+    CleanDownloadedPage(fetch.folder.pathOf(article.fileName));
+    ++fetch.run.articlesFetched;
+  }
+  fetch.unplaced.erase(fetch.unplaced.begin(),
+                       fetch.unplaced.begin() + static_cast<std::ptrdiff_t>(ready));
+  if (ok)
+    return true;
+  fetch.run.outcome = UpdateOutcome::FetchFailed;
+  if (!fetch.unplaced.empty())
+    fetch.run.failedAddress =
+        BaseAddress(fetch.settings.siteUrl, fetch.unplaced.front().first.fileName);
+  fetch.unplaced.clear();
+  return false;
 }
 
 void CleanDownloadedPage(const std::filesystem::path& path) {

@@ -86,6 +86,8 @@ UpdateRun RunOnlineUpdate(MainState& state, HttpClient& http, UpdateView& view,
     run.outcome = UpdateOutcome::Cancelled;
     return run;
   }
+  // The lists came in place at once: every deferred body counts from here.
+  fetch.deferred = http.deferredPlaced();
   FetchAllArticles(fetch);
   return run;
 }

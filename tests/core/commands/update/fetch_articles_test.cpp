@@ -34,6 +34,40 @@ public:
     observer.httpEvent(HttpEvent::Success);
     return true;
   }
+
+  // With `defer`, bodies wait for placeDeferred, which fails with
+  // `placingFails` and then drops them.
+  bool defer = false;
+  bool placingFails = false;
+  std::vector<std::pair<fs::path, std::string>> queued;
+  std::uint64_t placed = 0;
+
+  bool downloadDeferred(const std::string& url, const fs::path& target,
+                        HttpObserver& observer) override {
+    if (!defer) {
+      const bool ok = download(url, target, observer);
+      placed += ok ? 1 : 0;
+      return ok;
+    }
+    requested.push_back(url);
+    const auto found = files.find(url);
+    if (found == files.end() || failing.count(url) != 0)
+      return false;
+    queued.emplace_back(target, found->second);
+    return true;
+  }
+  std::uint64_t deferredPlaced() override { return placed; }
+  bool placeDeferred() override {
+    if (placingFails) {
+      queued.clear();
+      return false;
+    }
+    for (const auto& [target, bytes] : queued)
+      files::writeFileAtomically(target, bytes);
+    placed += queued.size();
+    queued.clear();
+    return true;
+  }
 };
 
 class QuietView : public UpdateView {
@@ -203,6 +237,34 @@ TEST_F(FetchArticles, AFailedPictureLeavesTheArticlePendingAndTheNextRunFetchesI
   EXPECT_EQ(requests("images/a.gif"), 0);
   EXPECT_EQ(requests("archives/a.zip"), 1);
   EXPECT_EQ(article(0, 0, 0)->value(ColFileName), "a.html");
+}
+
+TEST_F(FetchArticles, AnArticleEntersTheTreeOnlyOnceItsFilesAreInPlace) {
+  list("a.html|Кат|Под|Первая|\r\nb.html|Кат|Под|Вторая|\r\n", "b.html|images/b.gif\r\n");
+  onSite("a.html", "a");
+  onSite("b.html", "b");
+  onSite("images/b.gif", "gif");
+  http.defer = true;
+  http.placingFails = true;
+  UpdateRun result = run();
+  EXPECT_EQ(result.outcome, UpdateOutcome::FetchFailed);
+  EXPECT_EQ(result.failedAddress, kSite + "/base/a.html");
+  EXPECT_EQ(result.articlesFetched, 0);
+  EXPECT_TRUE(state.tree.empty());
+  EXPECT_TRUE(found().empty());
+  EXPECT_EQ(result.pending.articles.size(), 2u);
+  EXPECT_FALSE(fs::exists(dir / "a.html"));
+
+  // The next run fetches both again and places them.
+  http.placingFails = false;
+  http.requested.clear();
+  result = run();
+  EXPECT_EQ(result.outcome, UpdateOutcome::AllFetched);
+  EXPECT_EQ(requests("a.html") + requests("b.html") + requests("images/b.gif"), 3);
+  EXPECT_EQ(result.articlesFetched, 2);
+  EXPECT_EQ(found().size(), 2u);
+  EXPECT_EQ(test::readBytes(dir / "images/b.gif"), "gif");
+  EXPECT_TRUE(http.queued.empty());
 }
 
 } // namespace
