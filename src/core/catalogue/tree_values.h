@@ -59,6 +59,14 @@ public:
   std::string_view operator[](std::size_t index) const {
     return *std::next(begin(), static_cast<std::ptrdiff_t>(index));
   }
+  // The packed bytes themselves, which are the values' part of a node's
+  // record in the tree file.
+  std::string_view packed() const {
+    const char* at = packed_;
+    for (std::int32_t left = count_; left > 0; --left)
+      at += 4 + PackedLength(at);
+    return {packed_, static_cast<std::size_t>(at - packed_)};
+  }
 
 private:
   const char* packed_;

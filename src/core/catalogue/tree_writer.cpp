@@ -2,6 +2,7 @@
 
 #include "core/catalogue/tree_file.h"
 #include "core/catalogue/tree_ops.h"
+#include "core/catalogue/tree_storage.h"
 #include "core/files/atomic_file.h"
 
 #include <algorithm>
@@ -30,38 +31,33 @@ char* put(char* at, std::int32_t value) {
 }
 
 void writeNode(const TreeList& tree, const TreeNode& node, TreeBytes& out) {
-  const int values = node.valueCount();
-  std::size_t size = kNodeHeader;
-  for (int v = 0; v < values; ++v)
-    size += 4 + node.value(v).size();
-  char* at = out.extend(size);
+  // Values are held packed as the file stores them: one copy writes them.
+  const std::string_view values = node.values().packed();
+  char* at = out.extend(kNodeHeader + values.size());
   at = put(at, kRecordSize);
   at = put(at, NodeImageIndex(tree, node));
   at = put(at, node.selectedIndex);
   at = put(at, node.stateIndex);
   at = put(at, node.data);
   at = put(at, node.childCount());
-  at = put(at, values);
-  for (int v = 0; v < values; ++v) {
-    const std::string_view text = node.value(v);
-    at = put(at, static_cast<std::int32_t>(text.size()));
-    if (!text.empty())
-      std::memcpy(at, text.data(), text.size());
-    at += text.size();
-  }
+  at = put(at, node.valueCount());
+  if (!values.empty())
+    std::memcpy(at, values.data(), values.size());
   for (int i = 0; i < node.childCount(); ++i)
     writeNode(tree, *node.child(i), out);
 }
 
 } // namespace
 
+// Blocks on huge pages where the system allows: a fresh buffer of a large
+// tree otherwise costs a page fault every 4 KB.
 TreeBytes::TreeBytes(std::size_t capacity)
-    : data_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
+    : data_(TreeStorage::newBlock(capacity)), capacity_(capacity) {}
 
 char* TreeBytes::extend(std::size_t count) {
   if (count > capacity_ - size_) {
     const std::size_t capacity = std::max(capacity_ * 2, size_ + count);
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    auto grown = TreeStorage::newBlock(capacity);
     if (size_ > 0)
       std::memcpy(grown.get(), data_.get(), size_);
     data_ = std::move(grown);
