@@ -40,8 +40,16 @@ public:
 
   // Empty for a value that was never set. The view stays readable until the
   // list is cleared or hands its nodes on; once this column is set again it
-  // may show the old text or the new one.
-  std::string_view value(int column) const;
+  // may show the old text or the new one. Inline: searches and sorts ask for
+  // it per node, and the title is the first value, found without a walk.
+  std::string_view value(int column) const {
+    if (column < 0 || column >= valueCount_)
+      return {};
+    const char* at = values_;
+    for (int c = 0; c < column; ++c)
+      at += 4 + PackedLength(at);
+    return {at + 4, PackedLength(at)};
+  }
   // Pads the value list with empty values up to `column`; does not re-sort.
   void setValue(int column, std::string_view text);
   int valueCount() const { return valueCount_; }
@@ -108,6 +116,9 @@ public:
   TreeNode* top(int index) const;
   TreeNode* appendTop();
   TreeNode* appendChild(TreeNode* parent);
+  // Appends at the top a node holding `source`'s first `columns` values
+  // (empty ones where it has fewer), copied in one piece.
+  TreeNode* appendTopCopy(const TreeNode& source, int columns);
   // The sibling list that holds `node`'s children (top level for nullptr).
   int childCountOf(const TreeNode* parent) const;
   TreeNode* childOf(const TreeNode* parent, int index) const;
@@ -174,6 +185,12 @@ public:
 
   // Re-orders one sibling list with a strict-weak-order "less" predicate.
   template <typename Less> void sortSiblings(TreeNode* parent, Less&& less);
+  // Re-orders one sibling list with `sort(begin, end)`, which must only
+  // permute the range of node pointers.
+  template <typename Sort> void reorderSiblings(TreeNode* parent, Sort&& sort) {
+    NodeList& list = siblingsOf(parent);
+    sort(list.begin(), list.end());
+  }
 
 private:
   friend class TreeNode;

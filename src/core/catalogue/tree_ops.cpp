@@ -1,5 +1,6 @@
 #include "core/catalogue/tree_ops.h"
 
+#include "core/catalogue/text_order.h"
 #include "core/text/title_key.h"
 
 #include <algorithm>
@@ -54,12 +55,13 @@ bool titleExistsAtLevel(const TreeList& tree, std::string_view title, int level)
   return FindByTitleKey(tree, title, level) != nullptr;
 }
 
-template <typename Less> void sortLevel(TreeList& list, TreeNode* parent, const Less& less) {
-  list.sortSiblings(parent, less);
+// `sort(begin, end)` orders one sibling list.
+template <typename Sort> void sortLevel(TreeList& list, TreeNode* parent, const Sort& sort) {
+  list.reorderSiblings(parent, sort);
   for (int i = 0; i < list.childCountOf(parent); ++i) {
     TreeNode* child = list.childOf(parent, i);
     if (child->childCount() > 0)
-      sortLevel(list, child, less);
+      sortLevel(list, child, sort);
   }
 }
 
@@ -107,13 +109,22 @@ void SortTree(TreeList& list) {
   const bool up = list.sortDirection(column) == SortDirection::Up;
   const bool textual = !text::trimmed(list.caption(column)).empty();
   list.beginUpdate();
+  // Trees are mostly saved sorted: checking is much cheaper than sorting.
   if (textual) {
-    sortLevel(list, nullptr, [column, up](const TreeNode& a, const TreeNode& b) {
-      return up ? a.value(column) < b.value(column) : b.value(column) < a.value(column);
+    const auto less = [column, up](const TreeNode* a, const TreeNode* b) {
+      return up ? a->value(column) < b->value(column) : b->value(column) < a->value(column);
+    };
+    sortLevel(list, nullptr, [&](TreeNode** begin, TreeNode** end) {
+      if (!std::is_sorted(begin, end, less))
+        StableSortByText(begin, end, column, up);
     });
   } else {
-    sortLevel(list, nullptr, [&list](const TreeNode& a, const TreeNode& b) {
-      return CompareNodes(list, a, b) < 0;
+    const auto less = [&list](const TreeNode* a, const TreeNode* b) {
+      return CompareNodes(list, *a, *b) < 0;
+    };
+    sortLevel(list, nullptr, [&](TreeNode** begin, TreeNode** end) {
+      if (!std::is_sorted(begin, end, less))
+        std::stable_sort(begin, end, less);
     });
   }
   list.endUpdate();

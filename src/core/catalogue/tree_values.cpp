@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <iterator>
 #include <stdexcept>
 
 namespace ql {
@@ -18,14 +17,6 @@ std::uint32_t checkedLength(std::string_view text) {
 }
 
 } // namespace
-
-std::string_view TreeNode::value(int column) const {
-  if (column < 0 || column >= valueCount_)
-    return {};
-  TreeValues::iterator it = values().begin();
-  std::advance(it, column);
-  return *it;
-}
 
 void TreeNode::setValue(int column, std::string_view text) {
   if (column < 0)
@@ -49,6 +40,26 @@ void TreeNode::setValues(const std::vector<std::string_view>& values) {
   values_ = packed;
   valueCount_ = static_cast<std::int32_t>(values.size());
   owner_->notify([&](TreeListener& l) { l.valueChanged(this); });
+}
+
+TreeNode* TreeList::appendTopCopy(const TreeNode& source, int columns) {
+  const int copied = std::clamp(source.valueCount_, 0, std::max(columns, 0));
+  const char* end = source.values_;
+  for (int c = 0; c < copied; ++c)
+    end += 4 + PackedLength(end);
+  const auto size = static_cast<std::size_t>(end - source.values_);
+  const std::size_t padding = 4 * static_cast<std::size_t>(std::max(columns, 0) - copied);
+  char* packed = storage_.allocateBytes(size + padding);
+  if (size > 0)
+    std::memcpy(packed, source.values_, size);
+  std::memset(packed + size, 0, padding);
+  const int row = topCount();
+  notify([&](TreeListener& l) { l.aboutToInsert(nullptr, row); });
+  TreeNode* node = newNode(nullptr, row);
+  node->values_ = packed;
+  node->valueCount_ = std::max(columns, 0);
+  notify([](TreeListener& l) { l.inserted(); });
+  return node;
 }
 
 // Other columns' bytes never move: a changed length either grows or shrinks

@@ -11,31 +11,28 @@ ArticleMatcher::ArticleMatcher(const SearchCriteria& criteria, std::filesystem::
     : mode_(criteria.mode), titlesOnly_(criteria.titlesOnly), wholeWords_(criteria.wholeWords),
       caseSensitive_(criteria.caseSensitive), base_(std::move(baseDir)),
       pieceSize_(std::max<std::size_t>(pieceSize, 1)) {
-  if (mode_ == SearchMode::ExactPhrase)
-    terms_.push_back(criteria.phrase);
-  else
-    terms_ = criteria.words;
-  for (const auto& term : terms_) {
+  const std::vector<std::string> terms =
+      mode_ == SearchMode::ExactPhrase ? std::vector<std::string>{criteria.phrase} : criteria.words;
+  for (const auto& term : terms) {
     needles_.emplace_back(term, wholeWords_, caseSensitive_);
     overlap_ = std::max(overlap_, needles_.back().size() + 1);
   }
 }
 
 bool ArticleMatcher::MatchTitle(std::string_view title) const {
-  auto contains = [&](const std::string& term) {
-    return TextContainsWord(term, title, wholeWords_, caseSensitive_);
-  };
+  // The needles find a word through its rarest byte with memchr, with no
+  // copy of the title.
   switch (mode_) {
   case SearchMode::ExactPhrase:
-    return contains(terms_.front());
+    return needles_.front().FirstHitCounts(title);
   case SearchMode::AllWords:
-    for (const auto& term : terms_)
-      if (!contains(term))
+    for (const auto& needle : needles_)
+      if (!needle.FirstHitCounts(title))
         return false;
     return true;
   case SearchMode::AnyWord:
-    for (const auto& term : terms_)
-      if (contains(term))
+    for (const auto& needle : needles_)
+      if (needle.FirstHitCounts(title))
         return true;
     return false;
   }

@@ -54,8 +54,7 @@ private:
   bool titlesOnly_;
   bool wholeWords_;
   bool caseSensitive_;
-  std::vector<std::string> terms_; // the phrase alone, or the words
-  std::vector<Needle> needles_;
+  std::vector<Needle> needles_; // the phrase alone, or the words
   files::BaseFolder base_;
   std::size_t pieceSize_;
   std::size_t overlap_ = 1; // the longest needle and the byte before it

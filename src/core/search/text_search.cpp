@@ -155,6 +155,15 @@ std::size_t Needle::findIgnoringCase(std::string_view text, std::size_t from) co
   return std::string_view::npos;
 }
 
+bool Needle::FirstHitCounts(std::string_view text) const {
+  if (bytes_.empty())
+    return false;
+  const std::size_t pos = find(text, 0);
+  if (pos == std::string_view::npos)
+    return false;
+  return !wholeWords_ || wholeAt(text, pos, bytes_.size());
+}
+
 bool Needle::FoundInSomeLine(std::string_view text) const {
   NeedleScan scan;
   ScanPiece(text, 0, true, scan);

@@ -26,6 +26,10 @@ public:
 
   bool caseSensitive() const { return caseSensitive_; }
 
+  // Same as TextContainsWord on the whole of `text`, line ends included:
+  // the way titles are judged.
+  bool FirstHitCounts(std::string_view text) const;
+
   // Same as TextContainsWord on each line of `text` (lines end at CR, LF or
   // NUL) and true when some line holds it, without splitting into lines.
   bool FoundInSomeLine(std::string_view text) const;

@@ -131,5 +131,26 @@ TEST(TextContainsWord, AgreesWithLowerCasedCopiesOnRandomTexts) {
   }
 }
 
+TEST(Needle, FirstHitCountsAsTextContainsWord) {
+  // Titles are judged by a needle: line ends and NUL are plain bytes there,
+  // and every byte of the code page must fold as the table does.
+  std::string everyByte;
+  for (int c = 0; c < 256; ++c)
+    everyByte += static_cast<char>(c);
+  const std::string few = win("аАёЁяЯaA .-\r\n") + "\x81\x83\xA3\xBC" + std::string(1, '\0');
+  std::mt19937 random(13);
+  for (const std::string& alphabet : {few, everyByte})
+    for (int round = 0; round < 20000; ++round) {
+      const std::string w = test::RandomText(random, alphabet, random() % 4);
+      std::string t = test::RandomText(random, alphabet, random() % 40);
+      if (random() % 3 == 0) // plant it in the other letter case
+        t.insert(random() % (t.size() + 1), random() % 2 == 0 ? text::lowerCase(w) : w);
+      const bool whole = random() % 2 == 0;
+      const bool cs = random() % 2 == 0;
+      ASSERT_EQ(Needle(w, whole, cs).FirstHitCounts(t), TextContainsWord(w, t, whole, cs))
+          << "round " << round << " of " << alphabet.size();
+    }
+}
+
 } // namespace
 } // namespace ql::search

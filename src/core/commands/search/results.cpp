@@ -7,9 +7,7 @@ namespace ql::search {
 namespace {
 
 TreeNode* appendCopy(const TreeNode& article, ResultList& list) {
-  TreeNode* item = list.appendTop();
-  for (int column = 0; column < kColumnCount; ++column)
-    item->setValue(column, article.value(column));
+  TreeNode* item = list.appendTopCopy(article, kColumnCount);
   StoreNodeImage(list, *item);
   return item;
 }

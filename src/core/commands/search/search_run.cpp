@@ -56,15 +56,35 @@ MatchItem itemOf(const TreeNode& node) {
   return {node.value(ColTitle), node.value(ColFileName)};
 }
 
-// Before each article: events, then Esc. True when the run must stop.
-bool cancelled(Ui& ui) {
-  ui.processEvents();
-  return ui.cancelRequested();
-}
+// Before each article: events, then Esc. The window shows the count label
+// while it handles events; formatting it per hit costs more than judging a
+// title, so it follows every few articles (the run's end sets the last).
+class RunSteps {
+public:
+  RunSteps(MainState& state, Ui& ui) : state_(state), ui_(ui) {}
+
+  // True when the run must stop.
+  bool cancelled() {
+    if (++articles_ % kLabelEvery == 0 && state_.found.topCount() != labelled_) {
+      labelled_ = state_.found.topCount();
+      state_.search.foundCountLabel = FoundCountText(labelled_);
+    }
+    ui_.processEvents();
+    return ui_.cancelRequested();
+  }
+
+private:
+  static constexpr int kLabelEvery = 16;
+  MainState& state_;
+  Ui& ui_;
+  int articles_ = 0;
+  int labelled_ = 0; // the label before the first hit stays as it was
+};
 
 void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure& measure,
                    ParallelMatcher& matcher) {
   const int count = dialog.foundCopy.topCount();
+  RunSteps steps(state, ui);
   for (int i = 0; i < count; ++i) {
     const TreeNode* item = dialog.foundCopy.top(i);
     ui.progressOuter(i + 1, count);
@@ -72,16 +92,19 @@ void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, const TextMea
     ui.progressText(statusText(i + 1, count),
                     text::toUtf8(FitTextToWidth(std::string(item->value(ColTitle)),
                                                 measure.progressTextWidth(), measure)));
-    if (cancelled(ui))
+    if (steps.cancelled())
       return;
     if (matcher.matches(static_cast<std::size_t>(i)))
-      AppendResult(*item, state.found, state.search.foundCountLabel);
+      AppendResult(*item, state.found);
   }
 }
 
-void searchTree(MainState& state, SearchDialog& dialog, Ui& ui, ParallelMatcher& matcher) {
+// `judge(n, article)` answers for the n-th candidate.
+template <typename Judge>
+void searchTree(MainState& state, SearchDialog& dialog, Ui& ui, Judge&& judge) {
   const int categories = state.tree.topCount();
   std::size_t next = 0;
+  RunSteps steps(state, ui);
   for (int c = 0; c < categories; ++c) {
     const TreeNode* category = state.tree.top(c);
     if (!categoryChecked(dialog, category->value(ColTitle)))
@@ -96,10 +119,10 @@ void searchTree(MainState& state, SearchDialog& dialog, Ui& ui, ParallelMatcher&
         const TreeNode* article = sub->child(a);
         if (!markSelected(dialog, article->value(ColState)))
           continue;
-        if (cancelled(ui))
+        if (steps.cancelled())
           return;
-        if (matcher.matches(next++))
-          AppendResult(*article, state.found, state.search.foundCountLabel);
+        if (judge(next++, *article))
+          AppendResult(*article, state.found);
       }
     }
   }
@@ -160,20 +183,28 @@ bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure
     highlight.wholeWords = criteria->wholeWords;
 
     const bool inFound = dialog.searchInFounded && dialog.searchInFoundedEnabled;
-    std::vector<MatchItem> items;
-    if (inFound) {
-      for (int i = 0; i < dialog.foundCopy.topCount(); ++i)
-        items.push_back(itemOf(*dialog.foundCopy.top(i)));
-    } else {
-      forEachCandidate(state, dialog, [&](const TreeNode& a) { items.push_back(itemOf(a)); });
-    }
     const ArticleMatcher matcher(*criteria, state.baseDir);
-    ParallelMatcher parallel(matcher, std::move(items),
-                             threads == 0 ? ParallelMatcher::defaultThreads() : threads);
-    if (inFound)
-      searchInFound(state, dialog, ui, measure, parallel);
-    else
-      searchTree(state, dialog, ui, parallel);
+    if (!inFound && criteria->titlesOnly) {
+      // A title is judged faster than it is handed to a matcher.
+      searchTree(state, dialog, ui, [&](std::size_t, const TreeNode& article) {
+        return matcher.MatchTitle(article.value(ColTitle));
+      });
+    } else {
+      std::vector<MatchItem> items;
+      if (inFound) {
+        for (int i = 0; i < dialog.foundCopy.topCount(); ++i)
+          items.push_back(itemOf(*dialog.foundCopy.top(i)));
+      } else {
+        forEachCandidate(state, dialog, [&](const TreeNode& a) { items.push_back(itemOf(a)); });
+      }
+      ParallelMatcher parallel(matcher, std::move(items),
+                               threads == 0 ? ParallelMatcher::defaultThreads() : threads);
+      if (inFound)
+        searchInFound(state, dialog, ui, measure, parallel);
+      else
+        searchTree(state, dialog, ui,
+                   [&](std::size_t n, const TreeNode&) { return parallel.matches(n); });
+    }
   }
 
   dialog.searchInFoundedEnabled = !state.found.empty();
