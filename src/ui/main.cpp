@@ -134,11 +134,18 @@ int main(int argc, char* argv[]) {
                ql::MessageButtons::Ok, 0);
   }
 
+  // Read while the splash and the window are built; a named tree file is
+  // asked about first, so it is read when the window loads it.
+  std::optional<ql::StartupTreePreload> preload;
+  if (!treeParameter)
+    preload.emplace(ql::LikelyStartupTreeFile(baseDir));
   auto splash = std::make_unique<TfmSplash>(system);
   splash->show();
   QApplication::processEvents();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TfmQL6Main window({ui, system, baseDir, treeParameter, archiveLock.held()});
+  TfmQL6Main window(
+      {ui, system, baseDir, treeParameter, archiveLock.held(), preload ? &*preload : nullptr});
+  preload.reset(); // a tree the start did not take
   ui.setParent(&window);
   QThread::msleep(3);
   QApplication::restoreOverrideCursor();

@@ -1,5 +1,6 @@
 #include "core/files/atomic_leftovers.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,6 +60,30 @@ int RemoveAtomicWriteLeftovers(const std::filesystem::path& folder, bool folderM
       ++removed;
   ::closedir(listing);
   return removed;
+}
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::lstat(file.c_str(), &status) != 0 && errno == ENOENT)
+    return std::nullopt;
+  std::string pattern =
+      (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0)
+    throw std::filesystem::filesystem_error("mkstemp", file,
+                                            std::error_code(errno, std::generic_category()));
+  ::close(fd);
+  const std::filesystem::path aside = pattern;
+  // Over the empty file just made: the name stays ours throughout.
+  if (::rename(file.c_str(), aside.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(aside.c_str());
+    if (error == ENOENT)
+      return std::nullopt;
+    throw std::filesystem::filesystem_error("rename", file, aside,
+                                            std::error_code(error, std::generic_category()));
+  }
+  return aside;
 }
 
 } // namespace ql::files

@@ -20,4 +20,11 @@ std::optional<std::string_view> AtomicWriteTarget(std::string_view name);
 int RemoveAtomicWriteLeftovers(const std::filesystem::path& folder, bool folderMayBeLink,
                                const std::function<bool(std::string_view target)>& ours);
 
+// Renames `file` to a temporary name of writeFileAtomically beside it, so
+// that it is gone from its name at once however big it is (freeing it can
+// wait), and a crash leaves it to RemoveAtomicWriteLeftovers. Gives the new
+// name, or nothing when there was no file; an error is thrown as
+// std::filesystem::filesystem_error.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file);
+
 } // namespace ql::files

@@ -41,6 +41,8 @@ struct StartupCopies {
   std::optional<TreeBytes> bytes; // empty: nothing waits
   int stepNumber = 0;             // the step whose snapshot waits, or 0
   bool last = false;              // tree.last waits
+  // An earlier run's tree.auto, moved aside at the load: removed with them.
+  std::filesystem::path staleAutosave;
 };
 
 struct HistoryEntry {

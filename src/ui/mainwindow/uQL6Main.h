@@ -40,8 +40,9 @@ struct MainWindowSetup {
   ql::Ui& ui;
   const ql::SystemInfo& system;
   std::filesystem::path baseDir;
-  std::optional<std::string> treeParameter; // the first command-line parameter
-  bool holdsArchiveLock = false;            // files::ArchiveLockFile is ours
+  std::optional<std::string> treeParameter;  // the first command-line parameter
+  bool holdsArchiveLock = false;             // files::ArchiveLockFile is ours
+  ql::StartupTreePreload* preload = nullptr; // the tree file read ahead, if any
 };
 
 // One entry of a menu or toolbar: a command, shown with its own caption or

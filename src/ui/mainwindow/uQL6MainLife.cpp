@@ -43,7 +43,7 @@ TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
   qApp->installEventFilter(this);
 
   auto lifePorts = ports();
-  ql::RunStartupSequence(state_, lifePorts, setup.treeParameter);
+  ql::RunStartupSequence(state_, lifePorts, setup.treeParameter, setup.preload);
   refreshCounts();
   leftPanel_->tree()->pullViewState();
   scheduleUpdate();

@@ -49,6 +49,26 @@ TEST(AtomicLeftovers, TargetOfATemporaryName) {
   }
 }
 
+// A big file leaves its name in one rename, and a crash leaves it to the
+// cleaning; a link is moved, not what it points to.
+TEST(AtomicLeftovers, MoveAsideRenamesToATemporaryTheCleaningRemoves) {
+  TempDir dir;
+  dir.write("tree.auto", "earlier");
+  dir.write("elsewhere", "kept");
+  fs::create_symlink(dir / "elsewhere", dir / "link.auto");
+  for (const char* name : {"tree.auto", "link.auto"}) {
+    SCOPED_TRACE(name);
+    const auto aside = MoveAside(dir / name);
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name)));
+    EXPECT_EQ(aside->parent_path(), dir.path());
+    EXPECT_EQ(AtomicWriteTarget(aside->filename().string()), std::optional<std::string_view>(name));
+  }
+  EXPECT_EQ(test::readBytes(dir / "elsewhere"), "kept");
+  EXPECT_EQ(RemoveAtomicWriteLeftovers(dir.path(), false, any), 1) << "the moved link is no file";
+  EXPECT_FALSE(MoveAside(dir / "tree.auto").has_value()) << "nothing to move";
+}
+
 TEST(AtomicLeftovers, RemovesOnlyOurTemporariesInTheFolderItself) {
   TempDir dir;
   const fs::path leftover = makeLeftover(dir / "tree.info");

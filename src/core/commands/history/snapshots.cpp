@@ -1,6 +1,7 @@
 #include "core/commands/history/snapshots.h"
 
 #include "core/catalogue/tree_file.h"
+#include "core/commands/history/startup_preload.h"
 #include "core/commands/history/tree_steps.h"
 #include "core/files/atomic_file.h"
 #include "core/state/main_state.h"
@@ -23,11 +24,16 @@ std::string failureOf(const std::function<void()>& write) {
 
 } // namespace
 
-std::optional<std::filesystem::path> StartupLoad(MainState& state, Ui& ui) {
+std::optional<std::filesystem::path> StartupLoad(MainState& state, Ui& ui,
+                                                 StartupTreePreload* preload) {
+  const auto load = [&](const std::filesystem::path& file) {
+    return (preload != nullptr && preload->takeInto(state.tree, file)) ||
+           LoadTreeFile(state.tree, file).ok;
+  };
   const auto autosave = state.baseDir / kTreeAuto;
   std::error_code error;
   if (state.crashFound && std::filesystem::exists(autosave, error)) {
-    if (LoadTreeFile(state.tree, autosave).ok) {
+    if (load(autosave)) {
       ui.message(MessageKind::Information,
                  "В Н И М А Н И Е\n\r\n\rВ прошлый раз программа была закрыта некорректно!\n\r"
                  "Данные не утеряны! Дерево статей загружено из резервной копии!",
@@ -36,7 +42,7 @@ std::optional<std::filesystem::path> StartupLoad(MainState& state, Ui& ui) {
     }
   }
   const auto file = state.treePath();
-  if (!LoadTreeFile(state.tree, file).ok)
+  if (!load(file))
     return std::nullopt;
   return file;
 }
@@ -74,6 +80,12 @@ void TakeStartupSnapshots(MainState& state, const Date& today) {
 }
 
 void WriteStartupCopies(MainState& state) {
+  if (!state.startupCopies.staleAutosave.empty()) {
+    // Left behind, it goes at the next start with the other leftovers.
+    std::error_code error;
+    std::filesystem::remove(state.startupCopies.staleAutosave, error);
+    state.startupCopies.staleAutosave.clear();
+  }
   if (!state.startedFromHardDisk ||
       (state.startupCopies.stepNumber == 0 && !state.startupCopies.last)) {
     state.startupCopies = {};

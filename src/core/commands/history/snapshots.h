@@ -9,12 +9,14 @@
 namespace ql {
 
 struct MainState;
+class StartupTreePreload;
 class Ui;
 
 // Loads the current tree at start, preferring tree.auto after an improper
 // shutdown. Gives the file the tree came from, or nothing when nothing could
-// be loaded.
-std::optional<std::filesystem::path> StartupLoad(MainState& state, Ui& ui);
+// be loaded. A file that `preload` read already is taken from it.
+std::optional<std::filesystem::path> StartupLoad(MainState& state, Ui& ui,
+                                                 StartupTreePreload* preload = nullptr);
 
 // The tree as it is now, serialised once for every copy of the start
 // (state.startupCopies), sized by state.treeHistory.treeSize.

@@ -5,6 +5,7 @@
 #include "core/catalogue/tree_select.h"
 #include "core/commands/history/snapshots.h"
 #include "core/files/atomic_file.h"
+#include "core/files/atomic_leftovers.h"
 #include "core/state/main_state.h"
 #include "core/text/cp1251.h"
 #include "core/text/title_key.h"
@@ -135,12 +136,14 @@ void RecordStartupStep(MainState& state, const std::filesystem::path& loadedFrom
     return; // it holds the tree already
   if (loadedFrom == state.treePath()) {
     // Until the step is written, a crash must lead the next start to the
-    // tree file, not to an autosave of an earlier run.
-    std::error_code error;
-    std::filesystem::remove(autosave, error);
-    if (error)
+    // tree file, not to an autosave of an earlier run. A rename: freeing a
+    // big file takes as long as a read of it.
+    try {
+      state.startupCopies.staleAutosave = files::MoveAside(autosave).value_or("");
+    } catch (const std::filesystem::filesystem_error& error) {
       throw files::FileWriteError("Не удаётся удалить файл «" + autosave.string() +
-                                  "»: " + error.message());
+                                  "»: " + error.code().message());
+    }
     return;
   }
   files::writeFileAtomically(autosave, StartupTreeBytes(state).view());

@@ -188,15 +188,16 @@ std::optional<std::string> TreeFileParameter(const std::string& parameter) {
   return std::nullopt;
 }
 
-bool StartupLoadTree(MainState& state, LifePorts& ports) {
-  const auto loadedFrom = StartupLoad(state, ports.ui);
+bool StartupLoadTree(MainState& state, LifePorts& ports, StartupTreePreload* preload) {
+  const auto loadedFrom = StartupLoad(state, ports.ui, preload);
   if (!loadedFrom) {
     if (RecoverTree(state, ports.ui, ports.restoreDialog) == RestoreOutcome::EndProgram)
       state.endProgram = true;
     return false;
   }
   state.saveTreeAtClose = true;
-  RecountTree(state.tree);
+  if (preload == nullptr || !preload->handedOver())
+    RecountTree(state.tree);
   state.treeFileName = "tree.info";
   // The loaded file's size sizes the one serialisation of the start.
   std::error_code sizeError;
@@ -217,8 +218,15 @@ bool StartupLoadTree(MainState& state, LifePorts& ports) {
   return true;
 }
 
+std::filesystem::path LikelyStartupTreeFile(const std::filesystem::path& baseDir) {
+  const fs::path autosave = baseDir / kTreeAuto;
+  if (fileExists(baseDir / kCrashMarker) && fileExists(autosave))
+    return autosave;
+  return baseDir / "tree.info";
+}
+
 void RunStartupSequence(MainState& state, LifePorts& ports,
-                        const std::optional<std::string>& parameter) {
+                        const std::optional<std::string>& parameter, StartupTreePreload* preload) {
   state.treeFileName = "tree.info";
   state.saveTreeAtClose = false;
   const bool hardDisk = StartedFromHardDisk(state, ports.system);
@@ -266,7 +274,7 @@ void RunStartupSequence(MainState& state, LifePorts& ports,
     reportError(ports.ui,
                 formatMessage(kTreeNotReadable, state.treePath().string()) + treeError.message());
   } else if (treeFound) {
-    StartupLoadTree(state, ports);
+    StartupLoadTree(state, ports, preload);
   } else if (fileExists(state.baseDir / kMenuList)) {
     state.saveTreeAtClose = true;
     ImportMenuList(state, ports.ui);

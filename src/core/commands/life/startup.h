@@ -2,6 +2,7 @@
 
 #include "core/commands/desktop/desktop_commands.h"
 #include "core/commands/history/recovery.h"
+#include "core/commands/history/startup_preload.h"
 #include "core/commands/life/window_ports.h"
 #include "core/ports/clock.h"
 #include "core/ports/system_info.h"
@@ -46,16 +47,21 @@ std::optional<std::string> TreeFileParameter(const std::string& parameter);
 // tree.auto after a crash; then the first history entry and the start-up
 // snapshots, from one serialisation; those that only guard against a crash
 // wait for RunAfterFirstShow. A damaged tree leads to the recovery. True
-// when loaded.
-bool StartupLoadTree(MainState& state, LifePorts& ports);
+// when loaded. `preload`, when given, may hold the file read already.
+bool StartupLoadTree(MainState& state, LifePorts& ports, StartupTreePreload* preload = nullptr);
 
 // Main window creation: folders, CrashMarker, leftovers of killed writes
 // (only while the archive's lock is held), the command-line tree file, the
 // tree, counters, toolbar layout, window placement, free space. A step that
 // fails is reported and the rest still runs. `parameter` is the first
-// command-line parameter, if any.
+// command-line parameter, if any; `preload` as for StartupLoadTree.
 void RunStartupSequence(MainState& state, LifePorts& ports,
-                        const std::optional<std::string>& parameter);
+                        const std::optional<std::string>& parameter,
+                        StartupTreePreload* preload = nullptr);
+
+// The tree file a start without a parameter loads first: tree.auto after a
+// crash, tree.info otherwise. The file to preload while the window is built.
+std::filesystem::path LikelyStartupTreeFile(const std::filesystem::path& baseDir);
 
 // The first show; returns true when the window must close at once (the
 // import run).

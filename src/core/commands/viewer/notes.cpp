@@ -11,6 +11,7 @@
 #include "core/text/title_key.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -89,28 +90,31 @@ void collapse(MainState& state, NoteView& note) {
 
 void UpdateNotePanel(MainState& state, NoteView& note, std::string_view location) {
   NoteState& notes = state.viewer.note;
-  note.showToolbar(false);
-  note.setText({});
-  collapse(state, note);
-  if (FindPageTitle(state, location).empty()) {
-    notes.addEnabled = false;
+  // Each part is set once, to what this page shows: a part hidden and shown
+  // again, or the panel collapsed and opened again, is laid out and painted
+  // twice while the page loads.
+  const bool archivePage = !FindPageTitle(state, location).empty();
+  std::optional<std::string> bytes;
+  if (archivePage) {
+    const auto path = NoteFileName(state.baseDir, location);
+    bytes = fileExists(path) ? files::readWholeFile(path) : std::nullopt;
+  }
+  note.showToolbar(archivePage);
+  note.setText(bytes ? editorText(*bytes) : std::string());
+  notes.addEnabled = archivePage;
+  if (archivePage) {
+    note.setModified(false);
+    notes.saveEnabled = false;
+    notes.deleteEnabled = bytes.has_value();
+  }
+  if (!bytes || notes.pinned) {
+    collapse(state, note);
     return;
   }
-  notes.addEnabled = true;
-  note.setModified(false);
-  notes.saveEnabled = false;
-  note.showToolbar(true);
-  const auto path = NoteFileName(state.baseDir, location);
-  const auto bytes = fileExists(path) ? files::readWholeFile(path) : std::nullopt;
-  if (!bytes) {
-    notes.deleteEnabled = false;
-    return;
-  }
-  note.setText(editorText(*bytes));
-  note.setModified(false);
-  notes.deleteEnabled = true;
-  if (!notes.pinned)
-    note.setPanelHeight(notes.panelHeight);
+  // The height it had open, as a collapse would have kept it.
+  if (note.panelHeight() != kCollapsedNoteHeight)
+    notes.panelHeight = note.panelHeight();
+  note.setPanelHeight(notes.panelHeight);
 }
 
 void CollapseNotePanelAtStart(MainState& state, NoteView& note) {

@@ -89,6 +89,44 @@ TEST_F(StartupTest, AutosaveBeforeTheShowHoldsTheLoadedTreeOrIsGone) {
 
 // An edit before the copies are written: the first step keeps the tree as
 // loaded, and the copies never overwrite the edit's autosave.
+// An earlier run's tree.auto leaves its name at the load in a rename; the
+// file itself goes with the copies, or at the next start after a crash.
+TEST_F(StartupTest, AnEarlierAutosaveIsMovedAsideAndRemovedLater) {
+  const auto asideCopies = [this] {
+    std::vector<std::string> bytes;
+    for (const auto& entry : fs::directory_iterator(state.baseDir))
+      if (entry.path().filename().string().starts_with(".tree.auto."))
+        bytes.push_back(test::readBytes(entry.path()));
+    return bytes;
+  };
+  writeTree("tree.info", {{"Сейчас", {}}});
+  writeTree("tree.auto", {{"Прошлый запуск", {}}});
+  const std::string earlier = test::readBytes(base("tree.auto"));
+  state.holdsArchiveLock = true;
+  start();
+  EXPECT_FALSE(fs::exists(base("tree.auto")));
+  EXPECT_EQ(asideCopies(), (std::vector<std::string>{earlier}));
+  RunAfterFirstShow(state, ports);
+  EXPECT_TRUE(asideCopies().empty());
+  EXPECT_EQ(test::readBytes(base("tree.auto")), SerializeTree(state.tree));
+
+  // After a close, a start that crashes before the copies: the next start
+  // loads tree.info and cleans up.
+  fs::remove(base(kCrashMarker));
+  writeTree("tree.auto", {{"Прошлый запуск", {}}});
+  MainState crashed;
+  crashed.baseDir = state.baseDir;
+  crashed.holdsArchiveLock = true;
+  RunStartupSequence(crashed, ports, std::nullopt);
+  ASSERT_EQ(asideCopies().size(), 1u);
+  MainState next;
+  next.baseDir = state.baseDir;
+  next.holdsArchiveLock = true;
+  RunStartupSequence(next, ports, std::nullopt);
+  EXPECT_TRUE(asideCopies().empty());
+  EXPECT_EQ(topTitles(next.tree), (std::vector<std::string>{"Сейчас"}));
+}
+
 TEST_F(StartupTest, AnEditBeforeTheCopiesAreWrittenKeepsBothStates) {
   writeTree("tree.info", {{"Как загружено", {}}});
   start();

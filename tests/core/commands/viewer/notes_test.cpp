@@ -55,6 +55,34 @@ protected:
   ScriptedDialogs dialogs;
 };
 
+// Each part of the panel changes once, to what the page shows: a part hidden
+// and shown again, or a panel collapsed and opened again, is laid out and
+// painted twice while the page loads.
+TEST_F(NotesTest, AnOpenSetsEachPartOfThePanelOnce) {
+  state.viewer.note.panelHeight = 120;
+  const struct {
+    const char* from;
+    const char* to;
+    std::vector<int> heights;
+    int toolbarChanges;
+  } cases[] = {
+      {"echo_server.html", "echo_server.html", {120}, 0},
+      {"udp_datagrams.html", "udp_datagrams.html", {2}, 0},
+      {"udp_datagrams.html", "echo_server.html", {120}, 0},
+      {"echo_server.html", "udp_datagrams.html", {2}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+    note.height = 2;
+    open(at(c.from));
+    note.heights.clear();
+    note.toolbarChanges = 0;
+    open(at(c.to));
+    EXPECT_EQ(note.heights, c.heights);
+    EXPECT_EQ(note.toolbarChanges, c.toolbarChanges);
+  }
+}
+
 TEST_F(NotesTest, APageWithANoteOpensThePanelOthersCollapseIt) {
   state.viewer.note.panelHeight = 120;
   note.height = 2;

@@ -39,6 +39,7 @@ public:
   int height = 100;
   std::vector<int> heights;
   bool toolbar = true;
+  int toolbarChanges = 0; // hidden or shown: laid out and painted again
   std::string editor;
   bool isModified = false;
   int focused = 0;
@@ -48,7 +49,10 @@ public:
     height = h;
     heights.push_back(h);
   }
-  void showToolbar(bool shown) override { toolbar = shown; }
+  void showToolbar(bool shown) override {
+    toolbarChanges += shown != toolbar ? 1 : 0;
+    toolbar = shown;
+  }
   std::string text() const override { return editor; }
   void setText(const std::string& t) override { editor = t; }
   bool modified() const override { return isModified; }
