@@ -72,7 +72,7 @@ protected:
   std::vector<std::string> found() const {
     std::vector<std::string> files;
     for (int i = 0; i < state.found.topCount(); ++i)
-      files.push_back(state.found.top(i)->value(ColFileName));
+      files.emplace_back(state.found.top(i)->value(ColFileName));
     return files;
   }
   TreeNode* article(int category, int sub, int index) const {
