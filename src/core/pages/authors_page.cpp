@@ -98,25 +98,44 @@ void WriteAuthorsRating(std::vector<std::string>& lines, const Authors& authors,
                   std::to_string(rows.size()) + "</b>");
 }
 
+namespace {
+
+PageLines authorsPage(PageTemplate page, const Authors& authors,
+                      const std::filesystem::path& baseDir, std::string_view title, bool rating,
+                      std::string_view prefix, std::string_view file) {
+  const std::string_view fileName = text::trimmed(file);
+  PageLines out{fileName.empty() ? std::string(kAuthorsPageName) : std::string(fileName),
+                std::move(page.head)};
+  FillPageHeader(out.lines, title, title);
+  const std::string base = BaseLocation(baseDir);
+  if (rating)
+    WriteAuthorsRating(out.lines, authors, prefix, base);
+  else
+    WriteAuthorsList(out.lines, authors, prefix, base);
+  out.lines.insert(out.lines.end(), std::make_move_iterator(page.tail.begin()),
+                   std::make_move_iterator(page.tail.end()));
+  return out;
+}
+
+} // namespace
+
 std::optional<PageLines> AuthorsPage(const TreeList& tree, const std::filesystem::path& baseDir,
                                      Ui& ui, std::string_view title, bool rating,
                                      std::string_view prefix, std::string_view file) {
   std::optional<PageTemplate> page = ReadPageTemplate(baseDir);
   if (!page)
     return std::nullopt;
-  const std::string_view fileName = text::trimmed(file);
-  PageLines out{fileName.empty() ? std::string(kAuthorsPageName) : std::string(fileName),
-                std::move(page->head)};
-  FillPageHeader(out.lines, title, title);
-  const Authors authors = CollectAuthors(tree, baseDir, ui);
-  const std::string base = BaseLocation(baseDir);
-  if (rating)
-    WriteAuthorsRating(out.lines, authors, prefix, base);
-  else
-    WriteAuthorsList(out.lines, authors, prefix, base);
-  out.lines.insert(out.lines.end(), std::make_move_iterator(page->tail.begin()),
-                   std::make_move_iterator(page->tail.end()));
-  return out;
+  return authorsPage(std::move(*page), CollectAuthors(tree, baseDir, ui), baseDir, title, rating,
+                     prefix, file);
+}
+
+std::optional<PageLines> AuthorsPage(const Authors& authors, const std::filesystem::path& baseDir,
+                                     std::string_view title, bool rating, std::string_view prefix,
+                                     std::string_view file) {
+  std::optional<PageTemplate> page = ReadPageTemplate(baseDir);
+  if (!page)
+    return std::nullopt;
+  return authorsPage(std::move(*page), authors, baseDir, title, rating, prefix, file);
 }
 
 } // namespace ql::pages
