@@ -3,6 +3,7 @@
 #include "core/files/folder_listing.h"
 #include "core/text/cp1251.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -71,14 +72,14 @@ bool BaseFolder::holds(const std::filesystem::path& path) const {
   return holdsRealPath(realPathOf(path));
 }
 
-int BaseFolder::openInside(const std::filesystem::path& relative) const {
+int BaseFolder::openInside(const std::filesystem::path& relative, int flags) const {
   // Where the kernel can resolve beneath the folder, a file it opens so
   // keeps the rule at no cost; what it refuses (an absolute link, one that
   // leads out) is judged by the real path.
   static std::atomic<bool> beneathWorks{true};
   if (dirFd_ >= 0 && beneathWorks.load(std::memory_order_relaxed)) {
     open_how how{};
-    how.flags = O_RDONLY | O_CLOEXEC;
+    how.flags = static_cast<unsigned>(flags);
     how.resolve = RESOLVE_BENEATH;
     const long fd = ::syscall(SYS_openat2, dirFd_, relative.c_str(), &how, sizeof how);
     if (fd >= 0)
@@ -89,7 +90,7 @@ int BaseFolder::openInside(const std::filesystem::path& relative) const {
       return -1;
   }
   const std::filesystem::path path = dir_ / relative;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), flags);
   if (fd >= 0 && !holdsOpenFile(fd, path)) {
     ::close(fd);
     errno = ENOENT;
@@ -147,6 +148,27 @@ bool BaseFolder::holdsFile(std::string_view storedName, FolderListings* listings
   const std::filesystem::path path = resolve(storedName, listings);
   std::error_code error;
   return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::filesystem::path BaseFolder::filePath(std::string_view storedName) const {
+  std::string name = text::toUtf8(storedName);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (!name.empty() && name.front() != '/' && !climbsOut(name)) {
+    // O_PATH asks no more than a stat does: no read permission, no waiting
+    // on a pipe.
+    const int fd = openInside(name, O_PATH | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat entry {};
+      const bool regular = ::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode);
+      ::close(fd);
+      return regular ? dir_ / name : std::filesystem::path();
+    }
+  }
+  std::filesystem::path path = resolve(storedName);
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error))
+    return {};
+  return path;
 }
 
 std::filesystem::path resolveInBase(const std::filesystem::path& baseDir,

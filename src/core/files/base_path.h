@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,10 +25,10 @@ public:
   // path. A link that leads out, or nowhere, counts as missing.
   bool holds(const std::filesystem::path& path) const;
 
-  // Opens `relative`, a path below the folder without "..", for reading
-  // (open(2) flags O_RDONLY | O_CLOEXEC) under the rule above: -1 with
-  // errno ENOENT when what is there breaks it, as for a missing file.
-  int openInside(const std::filesystem::path& relative) const;
+  // Opens `relative`, a path below the folder without "..", with the open(2)
+  // flags (for reading unless told) under the rule above: -1 with errno
+  // ENOENT when what is there breaks it, as for a missing file.
+  int openInside(const std::filesystem::path& relative, int flags = O_RDONLY | O_CLOEXEC) const;
 
   // The path on disk of a file name stored in the archive (Windows-1251,
   // possibly with back slashes and another letter case, as written on
@@ -41,6 +42,11 @@ public:
 
   // True when the stored name resolves to an existing regular file.
   bool holdsFile(std::string_view storedName, FolderListings* listings = nullptr) const;
+
+  // The path on disk of the regular file a stored name resolves to, as
+  // holdsFile judges it; empty when there is none. An exact name costs one
+  // open and one stat, for the thousands of names of a run.
+  std::filesystem::path filePath(std::string_view storedName) const;
 
 private:
   bool holdsRealPath(std::string realPath) const;

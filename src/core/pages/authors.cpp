@@ -36,6 +36,20 @@ bool collatesBefore(const std::string& a, const std::string& b) {
   return a < b; // names equal but for letter case keep one fixed order
 }
 
+std::optional<std::string> authorOf(const files::BaseFolder& base, std::string_view file,
+                                    const KnownAuthors* known, std::string& page) {
+  if (known != nullptr) {
+    const auto found = known->find(std::string(file));
+    if (found != known->end())
+      return found->second;
+  }
+  search::ArticleFile article(base, file);
+  page.clear();
+  if (!article.isOpen() || !article.readUpTo(page, std::string::npos))
+    return std::nullopt;
+  return AuthorOfPage(page);
+}
+
 } // namespace
 
 std::string RemoveAllOccurrences(std::string text, std::string_view fragment, bool ignoreCase) {
@@ -70,7 +84,8 @@ void SortAuthorNames(std::vector<std::string>& names) {
   std::sort(names.begin(), names.end(), collatesBefore);
 }
 
-Authors CollectAuthors(const TreeList& tree, const std::filesystem::path& baseDir, Ui& ui) {
+Authors CollectAuthors(const TreeList& tree, const std::filesystem::path& baseDir, Ui& ui,
+                       const KnownAuthors* known) {
   Authors authors;
   std::unordered_set<std::string> seen; // lower-cased names
   const files::BaseFolder base(baseDir);
@@ -89,11 +104,7 @@ Authors CollectAuthors(const TreeList& tree, const std::filesystem::path& baseDi
       ui.progressInner(s + 1, category->childCount());
       for (int a = 0; a < sub->childCount(); ++a) {
         const TreeNode* article = sub->child(a);
-        search::ArticleFile file(base, article->value(ColFileName));
-        page.clear();
-        if (!file.isOpen() || !file.readUpTo(page, std::string::npos))
-          continue;
-        std::optional<std::string> name = AuthorOfPage(page);
+        std::optional<std::string> name = authorOf(base, article->value(ColFileName), known, page);
         if (!name)
           continue;
         if (seen.insert(text::lowerCase(*name)).second)

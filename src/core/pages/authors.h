@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ql::pages {
@@ -39,8 +40,14 @@ std::optional<std::string> AuthorOfPage(std::string_view page);
 // has it.
 void SortAuthorNames(std::vector<std::string>& names);
 
+// The author lines a run has already read, by stored file name: none for a
+// page without one or a file that could not be read.
+using KnownAuthors = std::unordered_map<std::string, std::optional<std::string>>;
+
 // Reads every article file of the tree that exists, with the progress
-// window "Сведения об авторах" per category and subcategory.
-Authors CollectAuthors(const TreeList& tree, const std::filesystem::path& baseDir, Ui& ui);
+// window "Сведения об авторах" per category and subcategory; a file that
+// `known` holds is not read again.
+Authors CollectAuthors(const TreeList& tree, const std::filesystem::path& baseDir, Ui& ui,
+                       const KnownAuthors* known = nullptr);
 
 } // namespace ql::pages

@@ -99,25 +99,44 @@ void WriteAuthorsRating(std::vector<std::string>& lines, const Authors& authors,
                   std::to_string(rows.size()) + "</b>");
 }
 
+namespace {
+
+PageText authorsPage(PageTemplate page, const Authors& authors,
+                     const std::filesystem::path& baseDir, std::string_view title, bool rating,
+                     std::string_view prefix, std::string_view file) {
+  const std::string_view fileName = text::trimmed(file);
+  std::vector<std::string> lines = std::move(page.head);
+  FillPageHeader(lines, title, title);
+  const std::string base = BaseLocation(baseDir);
+  if (rating)
+    WriteAuthorsRating(lines, authors, prefix, base);
+  else
+    WriteAuthorsList(lines, authors, prefix, base);
+  lines.insert(lines.end(), std::make_move_iterator(page.tail.begin()),
+               std::make_move_iterator(page.tail.end()));
+  return PageText{fileName.empty() ? std::string(kAuthorsPageName) : std::string(fileName),
+                  text::joinLinesCrLf(lines)};
+}
+
+} // namespace
+
 std::optional<PageText> AuthorsPage(const TreeList& tree, const std::filesystem::path& baseDir,
                                     Ui& ui, std::string_view title, bool rating,
                                     std::string_view prefix, std::string_view file) {
   std::optional<PageTemplate> page = ReadPageTemplate(baseDir);
   if (!page)
     return std::nullopt;
-  const std::string_view fileName = text::trimmed(file);
-  std::vector<std::string> lines = std::move(page->head);
-  FillPageHeader(lines, title, title);
-  const Authors authors = CollectAuthors(tree, baseDir, ui);
-  const std::string base = BaseLocation(baseDir);
-  if (rating)
-    WriteAuthorsRating(lines, authors, prefix, base);
-  else
-    WriteAuthorsList(lines, authors, prefix, base);
-  lines.insert(lines.end(), std::make_move_iterator(page->tail.begin()),
-               std::make_move_iterator(page->tail.end()));
-  return PageText{fileName.empty() ? std::string(kAuthorsPageName) : std::string(fileName),
-                  text::joinLinesCrLf(lines)};
+  return authorsPage(std::move(*page), CollectAuthors(tree, baseDir, ui), baseDir, title, rating,
+                     prefix, file);
+}
+
+std::optional<PageText> AuthorsPage(const Authors& authors, const std::filesystem::path& baseDir,
+                                    std::string_view title, bool rating, std::string_view prefix,
+                                    std::string_view file) {
+  std::optional<PageTemplate> page = ReadPageTemplate(baseDir);
+  if (!page)
+    return std::nullopt;
+  return authorsPage(std::move(*page), authors, baseDir, title, rating, prefix, file);
 }
 
 } // namespace ql::pages

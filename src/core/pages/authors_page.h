@@ -36,4 +36,10 @@ std::optional<PageText> AuthorsPage(const TreeList& tree, const std::filesystem:
                                     Ui& ui, std::string_view title, bool rating,
                                     std::string_view prefix, std::string_view file);
 
+// The same page from authors collected before, so that a run that builds
+// both pages reads the articles once.
+std::optional<PageText> AuthorsPage(const Authors& authors, const std::filesystem::path& baseDir,
+                                    std::string_view title, bool rating, std::string_view prefix,
+                                    std::string_view file);
+
 } // namespace ql::pages

@@ -23,10 +23,11 @@ std::vector<Entry> listTree(const fs::path& source, int& files, std::error_code&
     const fs::file_status status = it->symlink_status(error);
     if (error)
       break;
+    // The walk yields source / name: the name needs no real paths.
     if (fs::is_directory(status))
-      entries.push_back({fs::relative(it->path(), source), true});
+      entries.push_back({it->path().lexically_relative(source), true});
     else if (fs::is_regular_file(status)) {
-      entries.push_back({fs::relative(it->path(), source), false});
+      entries.push_back({it->path().lexically_relative(source), false});
       ++files;
     }
   }

@@ -1,11 +1,8 @@
 #include "core/publish/linked_files.h"
 
-#include "core/files/atomic_file.h"
-#include "core/files/base_path.h"
+#include "core/search/article_file.h"
 #include "core/text/lines.h"
 #include "core/update/list_names.h"
-
-#include <filesystem>
 
 namespace ql::publish {
 namespace {
@@ -49,15 +46,14 @@ void CollectLinkedFilesOfLines(const std::vector<std::string>& lines, std::strin
   }
 }
 
-void CollectLinkedFiles(const files::BaseFolder& base, std::string_view articleFile,
-                        std::vector<std::string>& linked) {
-  const std::filesystem::path path = base.resolve(articleFile);
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error))
-    return;
-  const auto bytes = files::readWholeFile(path);
-  if (bytes)
-    CollectLinkedFilesOfLines(text::splitLines(*bytes), articleFile, linked);
+bool CollectLinkedFiles(const files::BaseFolder& base, std::string_view articleFile,
+                        std::vector<std::string>& linked, std::string& page) {
+  search::ArticleFile file(base, articleFile);
+  page.clear();
+  if (!file.isOpen() || !file.readUpTo(page, std::string::npos))
+    return false;
+  CollectLinkedFilesOfLines(text::splitLines(page), articleFile, linked);
+  return true;
 }
 
 } // namespace ql::publish

@@ -16,8 +16,10 @@ namespace ql::publish {
 // line, as "file|images/name" and "file|archives/name", duplicates kept.
 // Nothing when the article's file does not exist. A path that could lead
 // outside the archive is left out: the update service would refuse it.
-void CollectLinkedFiles(const files::BaseFolder& base, std::string_view articleFile,
-                        std::vector<std::string>& linked);
+// `page` receives the file's bytes for the run's other uses; false when the
+// file could not be read.
+bool CollectLinkedFiles(const files::BaseFolder& base, std::string_view articleFile,
+                        std::vector<std::string>& linked, std::string& page);
 
 // The same for one article's lines.
 void CollectLinkedFilesOfLines(const std::vector<std::string>& lines, std::string_view articleFile,

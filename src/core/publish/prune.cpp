@@ -10,9 +10,13 @@ void PruneUploadCopy(const Workspace& workspace, const std::vector<MarkedFile>& 
   for (const char* name : {"", kArchivesFolder, kImagesFolder}) {
     const fs::path folder = name;
     std::error_code error;
+    // What the site has not got yet needs no look-up per file.
+    if (!fs::is_directory(workspace.uploaded / folder, error))
+      continue;
     for (auto it = fs::directory_iterator(workspace.base / folder, error);
          !error && it != fs::directory_iterator(); it.increment(error)) {
-      if (!it->is_regular_file(error) || it->is_symlink(error))
+      // The walk's own file type: a regular file that is no link.
+      if (!fs::is_regular_file(it->symlink_status(error)))
         continue;
       const fs::path name = UploadName((folder / it->path().filename()).lexically_normal(), marked);
       std::error_code missing;

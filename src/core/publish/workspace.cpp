@@ -53,6 +53,15 @@ void CheckWorkspaceInside(const Workspace& workspace) {
     checkFolder(folder, realRoot);
 }
 
+bool WorkspaceOverlaps(const Workspace& workspace, const fs::path& baseDir) {
+  std::error_code error;
+  const fs::path site = fs::weakly_canonical(workspace.site, error);
+  const fs::path base = error ? fs::path() : fs::weakly_canonical(baseDir, error);
+  if (error)
+    return true;
+  return site == base || liesBelow(site, base) || liesBelow(base, site);
+}
+
 void CreateWorkspaceFolder(const fs::path& folder) {
   std::error_code error;
   if (fs::is_directory(folder, error))

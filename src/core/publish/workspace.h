@@ -38,6 +38,10 @@ inline constexpr const char* kArchivesFolder = "archives";
 // path: the run must never delete or write anything outside SiteRoot.
 void CheckWorkspaceInside(const Workspace& workspace);
 
+// True when the archive folder and new/ are one folder or one lies inside
+// the other: what the run writes could then be what it reads.
+bool WorkspaceOverlaps(const Workspace& workspace, const std::filesystem::path& baseDir);
+
 // Creates `folder` when it is missing; throws PublishError with the
 // system's reason when that fails.
 void CreateWorkspaceFolder(const std::filesystem::path& folder);

@@ -26,16 +26,17 @@ struct WorkspaceCopy {
   std::vector<MarkedFile> marked;
 };
 
-// The article files of the NewArticlesList lines into new/base/: a file met
-// a second time gets its marked name, later meetings change nothing. Names
+// Steps 7 and 8: the article files of the NewArticlesList lines, then the
+// linked files of the LinkedFilesList lines, into new/base/. A file met a
+// second time gets its marked name, later meetings change nothing. Names
 // missing from the archive, or that could lead outside it, are passed over.
+// The names are settled first and the files then copied on a few threads;
+// where the workspace and the archive share folders, or new/base/ holds what
+// a run does not leave there, each meeting asks the file system in turn.
 // Throws PublishError when a file cannot be copied.
-void CopyArticleFiles(const files::BaseFolder& base, const Workspace& workspace,
-                      const std::vector<std::string>& newArticles, WorkspaceCopy& copy);
-
-// The same for the linked files of the LinkedFilesList lines.
-void CopyLinkedFiles(const files::BaseFolder& base, const Workspace& workspace,
-                     const std::vector<std::string>& linkedFiles, WorkspaceCopy& copy);
+void CopyIntoWorkspace(const files::BaseFolder& base, const Workspace& workspace,
+                       const std::vector<std::string>& newArticles,
+                       const std::vector<std::string>& linkedFiles, WorkspaceCopy& copy);
 
 // Gives the marked files of the upload copy their plain names back (when
 // no file holds that name there), so that the site serves every file under

@@ -76,9 +76,12 @@ TEST(BasePath, LinksCountWhereTheyLead) {
       {"sub\\OUT\\page.html", false}, {"sub/same.html", true}, {"alias/page.html", true},
       {"ALIAS\\Page.html", true},
   };
+  const BaseFolder folder(base);
   for (const auto& [name, inside] : cases) {
     EXPECT_EQ(fileExistsInBase(base, name), inside) << name;
     EXPECT_EQ(resolveInBase(base, name).empty(), !inside) << name;
+    // The quick way to a file's path answers as the shared one.
+    EXPECT_EQ(folder.filePath(name), inside ? resolveInBase(base, name) : "") << name;
   }
 }
 
@@ -149,6 +152,8 @@ TEST(BasePath, FolderIsNotAnArticleFile) {
   TempDir dir;
   dir.write("sub/x.html", "1");
   EXPECT_FALSE(fileExistsInBase(dir.path(), "sub"));
+  EXPECT_EQ(BaseFolder(dir.path()).filePath("sub"), "");
+  EXPECT_EQ(BaseFolder(dir.path()).filePath("SUB\\X.html"), dir / "sub/x.html");
 }
 
 } // namespace

@@ -47,6 +47,15 @@ GeneratedPage BuildAuthorsPage(MainState& state, Ui& ui, std::string_view title,
   return finish(state, *page, folder);
 }
 
+GeneratedPage BuildAuthorsPage(MainState& state, const pages::Authors& authors,
+                               std::string_view title, bool rating, std::string_view prefix,
+                               const std::filesystem::path& folder, std::string_view file) {
+  const auto page = pages::AuthorsPage(authors, state.baseDir, title, rating, prefix, file);
+  if (!page)
+    return {};
+  return finish(state, *page, folder);
+}
+
 void ShowGeneratedPage(MainState& state, Browser& browser, const GeneratedPage& page) {
   if (page.built())
     OpenLocation(state, browser, page.location);

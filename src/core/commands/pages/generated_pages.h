@@ -11,6 +11,10 @@ namespace ql {
 
 struct MainState;
 
+namespace pages {
+struct Authors;
+}
+
 // What a page build did. Texts and titles are Windows-1251.
 struct GeneratedPage {
   std::filesystem::path written; // empty when nothing was written (read-only media)
@@ -37,6 +41,11 @@ GeneratedPage BuildAuthorsPage(MainState& state, Ui& ui, std::string_view title,
                                std::string_view prefix = {},
                                const std::filesystem::path& folder = {},
                                std::string_view file = {});
+
+// The same page from authors collected before (pages::CollectAuthors).
+GeneratedPage BuildAuthorsPage(MainState& state, const pages::Authors& authors,
+                               std::string_view title, bool rating, std::string_view prefix,
+                               const std::filesystem::path& folder, std::string_view file = {});
 
 // Opens the built page's copy in BaseDir; nothing for a page not built.
 void ShowGeneratedPage(MainState& state, Browser& browser, const GeneratedPage& page);

@@ -4,6 +4,7 @@
 #include "core/commands/history/tree_steps.h"
 #include "core/files/base_path.h"
 #include "core/files/folder_tree.h"
+#include "core/pages/authors.h"
 #include "core/pages/page_table.h"
 #include "core/publish/baseline.h"
 #include "core/publish/folder_copy.h"
@@ -27,6 +28,7 @@ constexpr std::string_view kSitePrefix = "base/";
 struct NewLists {
   std::vector<std::string> articles;
   std::vector<std::string> linked;
+  pages::KnownAuthors authors; // of the new articles, read once for both uses
 };
 
 // Step 2: the articles the site lacks, marked new, in tree order.
@@ -56,7 +58,9 @@ NewLists collectNewArticles(MainState& state, PublishView& view, const PublishSe
           if (firstChanged == nullptr)
             firstChanged = article;
         }
-        publish::CollectLinkedFiles(base, file, lists.linked);
+        std::string page;
+        const bool read = publish::CollectLinkedFiles(base, file, lists.linked, page);
+        lists.authors.try_emplace(file, read ? pages::AuthorOfPage(page) : std::nullopt);
       }
     }
   }
@@ -76,8 +80,12 @@ void rebuildBaseFolder(const Workspace& workspace, Ui& ui) {
   publish::CreateWorkspaceFolder(workspace.base / publish::kArchivesFolder);
 }
 
-// Steps 9 to 12: the site's pages, linking into base/.
-GeneratedPage buildSitePages(MainState& state, Ui& ui, PublishView& view, const fs::path& site) {
+// Steps 9 to 12: the site's pages, linking into base/. Both authors pages
+// come from one reading of the articles, the new ones' authors as step 2
+// found them unless the run's writes could have changed those files.
+GeneratedPage buildSitePages(MainState& state, Ui& ui, PublishView& view,
+                             const Workspace& workspace, const pages::KnownAuthors& known) {
+  const fs::path& site = workspace.site;
   std::vector<std::string> titles;
   for (int c = 0; c < state.tree.topCount(); ++c)
     titles.emplace_back(state.tree.top(c)->value(ColTitle));
@@ -87,8 +95,11 @@ GeneratedPage buildSitePages(MainState& state, Ui& ui, PublishView& view, const 
     BuildIndexPage(state, ui, titles[i], {}, kSitePrefix, site);
   }
   BuildIndexPage(state, ui, pages::AllArticlesTitle(), {}, kSitePrefix, site);
-  BuildAuthorsPage(state, ui, pages::AllAuthorsTitle(), false, kSitePrefix, site);
-  BuildAuthorsPage(state, ui, pages::AuthorsRatingTitle(), true, kSitePrefix, site,
+  const pages::Authors authors = pages::CollectAuthors(
+      state.tree, state.baseDir, ui,
+      publish::WorkspaceOverlaps(workspace, state.baseDir) ? nullptr : &known);
+  BuildAuthorsPage(state, authors, pages::AllAuthorsTitle(), false, kSitePrefix, site);
+  BuildAuthorsPage(state, authors, pages::AuthorsRatingTitle(), true, kSitePrefix, site,
                    "_authors_rating_.html");
   return BuildNewArticlesPage(state, text::win("Новые работы"), kSitePrefix, site);
 }
@@ -132,11 +143,10 @@ PublishRun PublishNewArticles(MainState& state, Ui& ui, PublishView& view,
   publish::WriteUpdateLists(workspace, lists.articles, lists.linked);
 
   publish::WorkspaceCopy copy;
-  publish::CopyArticleFiles(base, workspace, lists.articles, copy);
-  publish::CopyLinkedFiles(base, workspace, lists.linked, copy);
+  publish::CopyIntoWorkspace(base, workspace, lists.articles, lists.linked, copy);
   run.linkedFiles = copy.linked;
 
-  run.newArticlesPage = buildSitePages(state, ui, view, workspace.site);
+  run.newArticlesPage = buildSitePages(state, ui, view, workspace, lists.authors);
 
   run.copyCompleted = publish::CopyFolder(workspace.base, workspace.upload, ui);
   publish::RestorePlainNames(workspace.upload, copy.marked);
