@@ -30,10 +30,11 @@ void UpdateProgress::skippedLine(const char* listFile, const update::SkippedLine
 void UpdateProgress::httpEvent(HttpEvent event) {
   if (event == HttpEvent::Success || event == HttpEvent::Failure ||
       event == HttpEvent::InvalidHost || event == HttpEvent::ConnectionFailed) {
-    if (terminal_)
-      err_ << "\r\x1b[K";
-    err_ << "[" << articlesDone_ << "/" << articlesTotal_ << "] " << file_ << ": "
-         << HttpEventText(event) << " (" << received_ << " байт)\n";
+    // One write per line: standard error is unbuffered.
+    std::string line = terminal_ ? "\r\x1b[K[" : "[";
+    line += std::to_string(articlesDone_) + "/" + std::to_string(articlesTotal_) + "] " + file_ +
+            ": " + HttpEventText(event) + " (" + std::to_string(received_) + " байт)\n";
+    err_ << line;
   }
 }
 

@@ -51,7 +51,8 @@ void shoot(QWidget* dialog, const QString& name) {
 }
 
 struct UpdateArchive {
-  explicit UpdateArchive(const std::string& siteUrl, int cancelWaitMs = 0) {
+  explicit UpdateArchive(const std::string& siteUrl, int cancelWaitMs = 0,
+                         bool holdsArchiveLock = false) {
     fs::create_directories(base());
     ql::TreeList tree;
     ql::test::buildTree(tree,
@@ -62,7 +63,8 @@ struct UpdateArchive {
     form.set("Update", "SiteUrl", siteUrl);
     form.setInt("Update", "CancelWaitMs", cancelWaitMs);
     form.save(base() / "form.ini");
-    window = std::make_unique<TfmQL6Main>(MainWindowSetup{ui, system, base(), std::nullopt});
+    window = std::make_unique<TfmQL6Main>(
+        MainWindowSetup{ui, system, base(), std::nullopt, holdsArchiveLock});
     window->show();
     exposed = QTest::qWaitForWindowExposed(window.get());
     window->updateActions();
@@ -204,6 +206,41 @@ private slots:
     QVERIFY(fs::file_size(archive.base() / "articles_files.txt") > 40000);
     QVERIFY(!fs::exists(archive.base() / "a.html"));
     QVERIFY(archive.state().found.empty());
+  }
+
+  void onlineRunFirstRemovesWhatAKilledDownloadLeft() {
+    // Nothing answers: the run ends at once, after its clean-up.
+    UpdateArchive archive("http://127.0.0.1:9", 0, true);
+    const std::vector<std::string> leftovers = {
+        "base/.new_articles.txt.Ab12Cd", "base/.quicksort.html.x9Y8z7",
+        "base/images/.bst.png.Qw12Er", "base/archives/.all.zip.a1B2c3"};
+    // A user's files that only look alike: another target in BaseDir, other
+    // endings, no leading dot.
+    const std::vector<std::string> kept = {"base/.notes.txt.Ab12Cd", "base/images/.bst.png.old",
+                                           "base/images/bst.png.Qw12Er",
+                                           "base/archives/.all.zip.a1B2c3d"};
+    for (const auto& name : leftovers)
+      archive.dir.write(name, "half");
+    for (const auto& name : kept)
+      archive.dir.write(name, "mine");
+    whenDialogShown([&](ql::TfmGetNewArticles* dialog) {
+      auto* watch = new QTimer(dialog);
+      QObject::connect(watch, &QTimer::timeout, dialog, [&, dialog, watch] {
+        if (dialog->running())
+          return;
+        watch->stop();
+        dialog->reject();
+      });
+      QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+      watch->start(5);
+      QTimer::singleShot(60000, dialog, [dialog] { dialog->reject(); });
+    });
+    archive.openDialog();
+    QVERIFY(archive.said("Не получилось загрузить информацию о наличии новых статей!"));
+    for (const auto& name : leftovers)
+      QVERIFY2(!fs::exists(archive.dir / name), name.c_str());
+    for (const auto& name : kept)
+      QCOMPARE(ql::test::readBytes(archive.dir / name), std::string("mine"));
   }
 
   void proxyBoxFollowsTheTickAndIsSavedAsTyped() {

@@ -4,16 +4,11 @@
 #include "core/text/title_key.h"
 
 namespace ql::files {
-namespace {
 
-// Letter-case key of a name on disk; names that Windows-1251 cannot hold
-// only match exactly.
-std::string caseKey(const std::string& utf8Name) {
+std::string FolderCaseKey(const std::string& utf8Name) {
   const auto bytes = text::fromUtf8(utf8Name);
   return bytes ? text::lowerCase(*bytes) : "\x01" + utf8Name;
 }
-
-} // namespace
 
 std::filesystem::path FolderListings::caseMatch(const std::filesystem::path& folder,
                                                 const std::string& name) {
@@ -23,12 +18,12 @@ std::filesystem::path FolderListings::caseMatch(const std::filesystem::path& fol
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
       std::string entry = it->path().filename().string();
-      auto [known, fresh] = listing->second.try_emplace(caseKey(entry), entry);
+      auto [known, fresh] = listing->second.try_emplace(FolderCaseKey(entry), entry);
       if (!fresh)
         known->second.clear();
     }
   }
-  const auto found = listing->second.find(caseKey(name));
+  const auto found = listing->second.find(FolderCaseKey(name));
   if (found == listing->second.end() || found->second.empty())
     return {};
   return folder / found->second;

@@ -6,6 +6,10 @@
 
 namespace ql::files {
 
+// The key by which names on disk (UTF-8) match in letter case; names that
+// Windows-1251 cannot hold only match exactly.
+std::string FolderCaseKey(const std::string& utf8Name);
+
 // Folders' entries by letter case, each folder read once: many names looked
 // up in one folder cost one listing, not one each. A snapshot; it does not
 // see entries made after a folder was read.

@@ -23,6 +23,11 @@ public:
   }
 
   bool add(const std::filesystem::path& path) {
+    // Most files of a round share a few folders: a name seen is not opened again.
+    for (const std::filesystem::path& seen : paths_)
+      if (seen == path)
+        return true;
+    paths_.push_back(path);
     const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
@@ -66,6 +71,7 @@ private:
     ino_t inode;
   };
   std::vector<Folder> folders_;
+  std::vector<std::filesystem::path> paths_;
 };
 
 } // namespace
@@ -82,16 +88,21 @@ PlacingQueue::~PlacingQueue() {
 }
 
 void PlacingQueue::add(std::filesystem::path temporary, std::filesystem::path target) {
+  bool first = false;
   {
     const std::lock_guard lock(mutex_);
     if (failed_) {
       ::unlink(temporary.c_str());
       return;
     }
+    first = queued_.empty();
     queued_.push_back({std::move(temporary), std::move(target)});
     ++waiting_;
   }
-  wake_.notify_one();
+  // Only an empty queue is waited on: while a round gathers, the thread
+  // waits for its time or for placeAll, not for each file.
+  if (first)
+    wake_.notify_one();
 }
 
 std::uint64_t PlacingQueue::placed() const {

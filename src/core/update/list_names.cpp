@@ -1,5 +1,8 @@
 #include "core/update/list_names.h"
 
+#include "core/text/cp1251.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -48,16 +51,37 @@ bool IsPlainRelativeName(std::string_view name) {
 }
 
 UpdateFolder::UpdateFolder(std::filesystem::path baseDir)
-    : base_(std::move(baseDir)), realDir_(realPathOf(base_.dir())) {}
+    : base_(std::move(baseDir)), realDir_(realPathOf(base_.dir())), folders_(dir(), realDir_) {}
+
+std::optional<RunFolders::Found> UpdateFolder::listed(std::string_view name) const {
+  if (!IsPlainRelativeName(name))
+    return std::nullopt;
+  std::string path = text::toUtf8(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return folders_.find(path);
+}
 
 std::filesystem::path UpdateFolder::pathOf(std::string_view name) const {
   if (!IsPlainRelativeName(name))
     return {};
+  if (const auto found = listed(name))
+    return dir() / found->relative;
+  return pathOnDisk(name);
+}
+
+std::filesystem::path UpdateFolder::pathOnDisk(std::string_view name) const {
   return base_.resolve(name, &listings_);
 }
 
 bool UpdateFolder::staysInside(std::string_view name) const {
-  const std::filesystem::path path = pathOf(name);
+  // Every folder on the way was seen inside when the listings tell.
+  return listed(name).has_value() || staysInsideOnDisk(name);
+}
+
+bool UpdateFolder::staysInsideOnDisk(std::string_view name) const {
+  if (!IsPlainRelativeName(name))
+    return false;
+  const std::filesystem::path path = pathOnDisk(name);
   if (realDir_.empty() || path.empty())
     return false;
   std::filesystem::path walked = dir();
@@ -74,17 +98,39 @@ bool UpdateFolder::staysInside(std::string_view name) const {
 }
 
 bool UpdateFolder::holdsFile(std::string_view name) const {
-  return staysInside(name) && base_.holdsFile(name, &listings_);
+  if (const auto found = listed(name)) {
+    std::error_code error;
+    return found->kind == RunFolders::Kind::File ||
+           (found->kind == RunFolders::Kind::Made &&
+            std::filesystem::is_regular_file(dir() / found->relative, error));
+  }
+  return staysInsideOnDisk(name) && base_.holdsFile(name, &listings_);
 }
 
 bool UpdateFolder::makeFoldersFor(std::string_view name) const {
-  if (!staysInside(name))
+  const auto found = listed(name);
+  if (found) {
+    const std::filesystem::path relative = std::filesystem::path(found->relative).parent_path();
+    const auto folder = folders_.find(relative.string());
+    if (relative.empty() || (folder && folder->kind == RunFolders::Kind::Folder))
+      return true; // there already
+  } else if (!staysInsideOnDisk(name)) {
     return false;
-  const std::filesystem::path folder = pathOf(name).parent_path();
+  }
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  // Checked again: a link planted meanwhile must not take the file out.
-  return !error && staysInside(name);
+  std::filesystem::create_directories(pathOf(name).parent_path(), error);
+  // Checked again on disk: a link planted meanwhile must not take the file out.
+  if (error || !staysInsideOnDisk(name))
+    return false;
+  if (found)
+    folders_.madeFolders(std::filesystem::path(found->relative).parent_path().string());
+  return true;
+}
+
+void UpdateFolder::fetching(std::string_view name) const {
+  const auto found = listed(name);
+  if (found && (found->kind == RunFolders::Kind::Missing || found->kind == RunFolders::Kind::File))
+    folders_.madeFile(found->relative);
 }
 
 } // namespace ql::update

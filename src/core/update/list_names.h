@@ -2,8 +2,10 @@
 
 #include "core/files/base_path.h"
 #include "core/files/folder_listing.h"
+#include "core/update/run_folders.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +17,11 @@ namespace ql::update {
 bool IsPlainRelativeName(std::string_view name);
 
 // The archive folder as the update sees it: where a listed name lands on
-// disk, and whether it stays inside. Folders are read once for the letter
-// case of names (a run looks up every file of both lists): a file made
-// during the run is found under the name it was fetched as.
+// disk, and whether it stays inside. A run looks up every file of both
+// lists, so folders are read once (for the letter case of names as well)
+// and what the run makes is added as it goes: a file made during the run is
+// found under the name it was fetched as. The run is the archive's only
+// writer meanwhile (it holds the archive's lock).
 class UpdateFolder {
 public:
   explicit UpdateFolder(std::filesystem::path baseDir);
@@ -40,10 +44,19 @@ public:
   // folder only; false when that fails or would leave it.
   bool makeFoldersFor(std::string_view name) const;
 
+  // The name is being fetched: from now on the disk tells whether it is
+  // there.
+  void fetching(std::string_view name) const;
+
 private:
+  std::optional<RunFolders::Found> listed(std::string_view name) const;
+  std::filesystem::path pathOnDisk(std::string_view name) const;
+  bool staysInsideOnDisk(std::string_view name) const;
+
   files::BaseFolder base_;
   std::string realDir_;
   mutable files::FolderListings listings_;
+  mutable RunFolders folders_;
 };
 
 } // namespace ql::update

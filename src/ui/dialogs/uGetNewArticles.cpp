@@ -257,6 +257,10 @@ void TfmGetNewArticles::startOnlineRun() {
   btCancel->setText(QString::fromUtf8(kCancel));
   cancelRequest = false;
   worker_ = std::thread([this] {
+    // What a killed run left, as the command line does: only the archive's
+    // writer may, or another program's download would lose its body.
+    if (state_.holdsArchiveLock)
+      update::RemoveDownloadLeftovers(state_.baseDir);
     run_ = update::RunOnlineUpdate(state_, *http_, *view_, settings_);
     QMetaObject::invokeMethod(
         this, [this] { onlineRunEnded(); }, Qt::QueuedConnection);

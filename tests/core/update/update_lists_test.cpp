@@ -3,6 +3,7 @@
 #include "core/update/update_lists.h"
 #include "support/temp_dir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace ql::update {
@@ -105,6 +106,30 @@ TEST_F(ListsInArchive, FoldersAreMadeInsideOnly) {
   EXPECT_TRUE(fs::is_directory(dir / "base/archives/deep"));
   EXPECT_FALSE(folder.makeFoldersFor("out/new/z.zip"));
   EXPECT_FALSE(fs::exists(dir / "outside/new"));
+}
+
+TEST_F(ListsInArchive, FoldersAreReadOnceAndWhatTheRunMakesIsFoundAsMade) {
+  const fs::path base = dir / "base";
+  std::ofstream(base / "images/Old.PNG") << "x";
+  const UpdateFolder folder(base);
+  // Read now: letter case from the listing, links judged by the disk.
+  EXPECT_EQ(folder.pathOf("IMAGES\\old.png"), base / "images/Old.PNG");
+  EXPECT_TRUE(folder.holdsFile("images/old.png"));
+  EXPECT_TRUE(folder.staysInside("pictures/old.png"));
+  EXPECT_FALSE(folder.staysInside("out/x.html"));
+  EXPECT_FALSE(folder.staysInside("file_out.html"));
+  // A file and a folder made by the run: there once on disk, under the name
+  // they were made as, and not by letter case.
+  ASSERT_TRUE(folder.makeFoldersFor("archives/deep/z.zip"));
+  folder.fetching("archives/deep/z.zip");
+  EXPECT_FALSE(folder.holdsFile("archives/deep/z.zip"));
+  std::ofstream(base / "archives/deep/z.zip") << "z";
+  EXPECT_TRUE(folder.holdsFile("archives/deep/z.zip"));
+  EXPECT_EQ(folder.pathOf("Archives/deep/z.zip"), base / "Archives/deep/z.zip");
+  folder.fetching("images/new.png");
+  std::ofstream(base / "images/new.png") << "n";
+  EXPECT_TRUE(folder.holdsFile("images/new.png"));
+  EXPECT_FALSE(folder.holdsFile("images/NEW.png"));
 }
 
 } // namespace

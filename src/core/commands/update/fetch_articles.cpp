@@ -53,8 +53,10 @@ bool FetchListedFile(FetchRun& fetch, std::string_view name) {
   const std::filesystem::path target = fetch.folder.pathOf(name);
   const std::string address = BaseAddress(fetch.settings.siteUrl, name);
   fetch.view.currentFile(target.filename().string());
-  if (target.empty() || !fetch.folder.makeFoldersFor(name) ||
-      !fetch.http.downloadDeferred(address, target, fetch.view)) {
+  const bool ready = !target.empty() && fetch.folder.makeFoldersFor(name);
+  if (ready)
+    fetch.folder.fetching(name);
+  if (!ready || !fetch.http.downloadDeferred(address, target, fetch.view)) {
     fetch.run.outcome = UpdateOutcome::FetchFailed;
     fetch.run.failedAddress = address;
     return false;
