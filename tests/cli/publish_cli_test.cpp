@@ -4,39 +4,23 @@
 #include "core/update/clean_page.h"
 #include "core/update/update_lists.h"
 #include "support/peer_process.h"
+#include "support/run_cli.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sys/wait.h>
 
 namespace ql {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using test::CliRun;
 
 CliRun runCli(const test::TempDir& scratch, const std::string& arguments) {
-  const std::string command =
-      std::string(QUILLORA_CLI) + " " + arguments + " 2>'" + (scratch / "err").string() + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  CliRun run;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    run.out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = test::readBytes(scratch / "err");
-  return run;
+  return test::runCliKeepingErrors(scratch.path(), arguments);
 }
 
 std::string quoted(const fs::path& path) {

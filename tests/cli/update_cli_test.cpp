@@ -1,14 +1,12 @@
 #include "core/catalogue/tree_file.h"
 #include "core/text/cp1251.h"
+#include "support/run_cli.h"
 #include "support/temp_dir.h"
 #include "support/tree_builder.h"
 #include "support/update_site.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace ql {
 namespace {
@@ -16,25 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::UpdateSite;
 
-struct UpdateRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using UpdateRun = test::CliRun;
 
 UpdateRun runUpdate(const fs::path& base, const std::string& arguments) {
   test::TempDir scratch;
-  const std::string command = std::string(QUILLORA_CLI) + " --base '" + base.string() +
-                              "' update " + arguments + " 2>'" + (scratch / "err").string() + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  UpdateRun run;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    run.out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = test::readBytes(scratch / "err");
-  return run;
+  return test::runCliKeepingErrors(scratch.path(),
+                                   "--base '" + base.string() + "' update " + arguments);
 }
 
 std::string lastLine(const std::string& text) {
