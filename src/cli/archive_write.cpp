@@ -1,6 +1,8 @@
 #include "cli/archive_write.h"
 
+#include "core/catalogue/tree_file.h"
 #include "core/ports/system_info.h"
+#include "core/state/main_state.h"
 
 #include <ostream>
 
@@ -22,6 +24,16 @@ ArchiveWrite LockArchiveForWriting(const std::filesystem::path& baseDir, std::os
     write.exitCode = 1;
   }
   return write;
+}
+
+bool LoadArchiveTree(MainState& state, std::ostream& err) {
+  if (!std::filesystem::exists(state.treePath()))
+    return true;
+  const TreeReadResult result = LoadTreeFile(state.tree, state.treePath());
+  if (!result.ok)
+    err << "quillora-cli: " << state.treePath().string() << ": " << result.error
+        << "; архив не изменён\n";
+  return result.ok;
 }
 
 } // namespace ql::cli

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <iosfwd>
 
+namespace ql {
+struct MainState;
+}
+
 namespace ql::cli {
 
 // The exit code of a command that would write an archive that a window of
@@ -19,5 +23,10 @@ struct ArchiveWrite {
   int exitCode = 0;
 };
 ArchiveWrite LockArchiveForWriting(const std::filesystem::path& baseDir, std::ostream& err);
+
+// Reads the archive's tree.info for a writing command: an archive without
+// one starts empty; a file that cannot be read is reported on `err` and
+// gives false, so that the command changes nothing.
+bool LoadArchiveTree(MainState& state, std::ostream& err);
 
 } // namespace ql::cli

@@ -40,14 +40,8 @@ std::optional<int> PublishCommand::run(const std::filesystem::path& baseDir, std
   MainState state;
   state.baseDir = baseDir;
   state.startedFromHardDisk = LinuxSystemInfo().isHardDisk(baseDir);
-  if (std::filesystem::exists(state.treePath())) {
-    const TreeReadResult read = LoadTreeFile(state.tree, state.treePath());
-    if (!read.ok) {
-      err << "quillora-cli: " << state.treePath().string() << ": " << read.error
-          << "; архив не изменён\n";
-      return 1;
-    }
-  }
+  if (!LoadArchiveTree(state, err))
+    return 1;
   ConsoleUi ui(err);
   QuietPublishView view;
   try {

@@ -57,16 +57,6 @@ std::optional<HttpProxy> proxyOf(const std::string& given, const std::filesystem
   return std::nullopt;
 }
 
-bool loadTree(MainState& state, std::ostream& err) {
-  if (!std::filesystem::exists(state.treePath()))
-    return true;
-  const TreeReadResult result = LoadTreeFile(state.tree, state.treePath());
-  if (!result.ok)
-    err << "quillora-cli: " << state.treePath().string() << ": " << result.error
-        << "; архив не изменён\n";
-  return result.ok;
-}
-
 int exitCodeOf(const update::UpdateRun& run, std::ostream& err) {
   switch (run.outcome) {
   case update::UpdateOutcome::NothingPending:
@@ -104,7 +94,7 @@ std::optional<int> UpdateCommand::run(const std::filesystem::path& baseDir, std:
     return write.exitCode;
   MainState state;
   state.baseDir = baseDir;
-  if (!loadTree(state, err))
+  if (!LoadArchiveTree(state, err))
     return 1;
   ConsoleUi ui(err);
   update::UpdateRun run;
