@@ -13,7 +13,6 @@
 #include "core/text/cp1251.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -23,27 +22,10 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-std::optional<std::string> encode(const std::string& utf8, std::ostream& err) {
-  text::EncodeError error;
-  auto bytes = text::fromUtf8(utf8, &error);
-  if (!bytes)
-    err << "quillora-cli: \"" << utf8 << "\": " << text::describe(error) << '\n';
-  return bytes;
-}
-
-// The media as the window judges it; tests force the answer through
-// QUILLORA_HARD_DISK=0 or 1.
-bool onHardDisk(const std::filesystem::path& baseDir) {
-  const char* forced = std::getenv("QUILLORA_HARD_DISK");
-  if (forced != nullptr && (std::string_view(forced) == "0" || std::string_view(forced) == "1"))
-    return std::string_view(forced) == "1";
-  return LinuxSystemInfo().isHardDisk(baseDir);
-}
-
 // The archive's tree, the media judged.
 bool loadArchive(MainState& state, const std::filesystem::path& baseDir, std::ostream& err) {
   state.baseDir = baseDir;
-  state.startedFromHardDisk = onHardDisk(baseDir);
+  state.startedFromHardDisk = LinuxSystemInfo().isHardDisk(baseDir);
   const TreeReadResult result = LoadTreeFile(state.tree, state.treePath());
   if (!result.ok)
     err << "quillora-cli: " << state.treePath().string() << ": " << result.error << '\n';
@@ -114,9 +96,9 @@ std::optional<int> PageCommands::run(const std::filesystem::path& baseDir, std::
 
 int PageCommands::page(const std::filesystem::path& baseDir, std::ostream& out,
                        std::ostream& err) const {
-  const auto title = encode(title_, err);
-  const auto subcategory = encode(subcategory_, err);
-  const auto prefix = encode(prefix_, err);
+  const auto title = ArgumentText(title_, err);
+  const auto subcategory = ArgumentText(subcategory_, err);
+  const auto prefix = ArgumentText(prefix_, err);
   if (!title || !subcategory || !prefix)
     return kUsage;
   MainState state;
@@ -130,8 +112,8 @@ int PageCommands::page(const std::filesystem::path& baseDir, std::ostream& out,
 
 int PageCommands::authors(const std::filesystem::path& baseDir, std::ostream& out,
                           std::ostream& err) const {
-  const auto prefix = encode(prefix_, err);
-  const auto file = encode(file_, err);
+  const auto prefix = ArgumentText(prefix_, err);
+  const auto file = ArgumentText(file_, err);
   if (!prefix || !file)
     return kUsage;
   MainState state;

@@ -27,15 +27,6 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-// A text from the command line as Windows-1251, or a one-line reason.
-std::optional<std::string> encode(const std::string& utf8, std::ostream& err) {
-  text::EncodeError error;
-  auto bytes = text::fromUtf8(utf8, &error);
-  if (!bytes)
-    err << "quillora-cli: \"" << utf8 << "\": " << text::describe(error) << '\n';
-  return bytes;
-}
-
 bool loadTree(MainState& state, std::ostream& err) {
   const TreeReadResult result = LoadTreeFile(state.tree, state.treePath());
   if (!result.ok)
@@ -148,7 +139,7 @@ std::optional<int> SearchCommands::run(const std::filesystem::path& baseDir, std
     return filter(baseDir, out, err);
   if (reduce_->parsed()) {
     for (const auto& word : words_) {
-      const auto bytes = encode(word, err);
+      const auto bytes = ArgumentText(word, err);
       if (!bytes)
         return kUsage;
       out << text::toUtf8(search::ReduceWordForm(*bytes)) << '\n';
@@ -156,7 +147,7 @@ std::optional<int> SearchCommands::run(const std::filesystem::path& baseDir, std
     return 0;
   }
   if (split_->parsed()) {
-    const auto bytes = encode(text_, err);
+    const auto bytes = ArgumentText(text_, err);
     if (!bytes)
       return kUsage;
     for (const auto& word : search::SplitQuery(*bytes))
@@ -170,7 +161,7 @@ int SearchCommands::search(const std::filesystem::path& baseDir, std::ostream& o
                            std::ostream& err) const {
   MainState state;
   state.baseDir = baseDir;
-  const auto phrase = encode(phrase_, err);
+  const auto phrase = ArgumentText(phrase_, err);
   if (!phrase)
     return kUsage;
   if (!loadTree(state, err))
@@ -203,7 +194,7 @@ int SearchCommands::search(const std::filesystem::path& baseDir, std::ostream& o
     for (auto& entry : dialog.cats)
       entry.checked = false;
     for (const auto& title : categories_) {
-      const auto bytes = encode(title, err);
+      const auto bytes = ArgumentText(title, err);
       if (!bytes)
         return kUsage;
       bool known = false;
@@ -225,7 +216,7 @@ int SearchCommands::search(const std::filesystem::path& baseDir, std::ostream& o
 int SearchCommands::highlight(std::ostream& out, std::ostream& err) const {
   search::HighlightState state{{}, true, caseSensitive_, wholeWords_};
   for (const auto& word : words_) {
-    const auto bytes = encode(word, err);
+    const auto bytes = ArgumentText(word, err);
     if (!bytes)
       return kUsage;
     state.words.push_back(*bytes);

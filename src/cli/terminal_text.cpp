@@ -3,6 +3,7 @@
 #include "core/text/cp1251.h"
 
 #include <cstdio>
+#include <ostream>
 
 namespace ql::cli {
 namespace {
@@ -40,6 +41,14 @@ std::string PrintableText(std::string_view cp1251) {
 
 std::string PrintableMessage(std::string_view utf8) {
   return escaped(utf8, true);
+}
+
+std::optional<std::string> ArgumentText(const std::string& utf8, std::ostream& err) {
+  text::EncodeError error;
+  auto bytes = text::fromUtf8(utf8, &error);
+  if (!bytes)
+    err << "quillora-cli: \"" << utf8 << "\": " << text::describe(error) << '\n';
+  return bytes;
 }
 
 } // namespace ql::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,9 @@ std::string PrintableText(std::string_view cp1251);
 // A message for the terminal: line ends stay, other controls are spelled
 // out.
 std::string PrintableMessage(std::string_view utf8);
+
+// A text from the command line as Windows-1251; none, with a one-line
+// reason on `err`, when the code page cannot hold it.
+std::optional<std::string> ArgumentText(const std::string& utf8, std::ostream& err);
 
 } // namespace ql::cli

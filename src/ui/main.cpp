@@ -33,18 +33,6 @@ constexpr const char* kArchiveBusy =
 constexpr const char* kNoArchiveLock =
     "\n\rКоманды quillora-cli, изменяющие архив, работать не будут.";
 
-// The real machine, except where a test forces the media answer through
-// QUILLORA_HARD_DISK=0 or 1.
-class ProgramSystemInfo : public ql::LinuxSystemInfo {
-public:
-  bool isHardDisk(const std::filesystem::path& folder) const override {
-    const QByteArray forced = qgetenv("QUILLORA_HARD_DISK");
-    if (forced == "0" || forced == "1")
-      return forced == "1";
-    return ql::LinuxSystemInfo::isHardDisk(folder);
-  }
-};
-
 // Starts the program again; with QUILLORA_RESTART_LOG set (tests) it only
 // writes down the command line it would run.
 class ProcessRestart : public ql::SelfRestart {
@@ -111,7 +99,7 @@ int main(int argc, char* argv[]) {
   if (!parser.positionalArguments().isEmpty())
     treeParameter = parser.positionalArguments().first().toStdString();
 
-  ProgramSystemInfo system;
+  ql::LinuxSystemInfo system;
   ql::QtUi ui;
   ql::SingleInstance instance(QString::fromStdString(ql::InstanceName(system.userName(), baseDir)));
   if (!instance.claim()) {

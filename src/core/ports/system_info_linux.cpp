@@ -1,8 +1,10 @@
 #include "core/ports/system_info.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -34,6 +36,10 @@ bool readFlag(const std::filesystem::path& file) {
 } // namespace
 
 bool LinuxSystemInfo::isHardDisk(const std::filesystem::path& folder) const {
+  // Tests of read-only and removable media force the answer.
+  if (const char* forced = std::getenv("QUILLORA_HARD_DISK"))
+    if (std::string_view(forced) == "0" || std::string_view(forced) == "1")
+      return std::string_view(forced) == "1";
   const auto existing = existingFolder(folder);
   struct statvfs fs {};
   if (::statvfs(existing.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0)

@@ -20,39 +20,43 @@ const std::vector<MenuItem> kSearchItems = {
     {"miShowArticles", "&Показать статьи", "", false},
 };
 
+// The node commands that the Edit menu and the tree's own menu share.
+const std::vector<MenuItem> kNodeEditItems = {
+    {"dxAddCat", "Добавить &категорию...", "Alt+Ins", true},
+    {"dxAddArticle", "Добавить &статью...", "Ins", false},
+    {"dxMove", "Пере&местить...", "", false},
+    {"dxDelArticleOrCat", "&Удалить статью", "Ctrl+Del", false},
+    {"edCaption", "&Название", "", true},
+    {"miCheckArticleAs", "&Отметить статью как", "", true},
+    {"dxArticlesProperties", "С&войства статьи...", "Alt+Enter", true},
+    {"dxNote", "Примечание", "", false},
+};
+
 } // namespace
 
 const std::vector<MenuItem>& EditMenuItems() {
-  static const std::vector<MenuItem> items = {
-      {"dxTreeUndo", "&Отменить действие", "Ctrl+Z", false},
-      {"dxTreeRedo", "&Вернуть действие", "Ctrl+Y", false},
-      {"dxAddCat", "Добавить &категорию...", "Alt+Ins", true},
-      {"dxAddArticle", "Добавить &статью...", "Ins", false},
-      {"dxMove", "Пере&местить...", "", false},
-      {"dxDelArticleOrCat", "&Удалить статью", "Ctrl+Del", false},
-      {"edCaption", "&Название", "", true},
-      {"miCheckArticleAs", "&Отметить статью как", "", true},
-      {"dxArticlesProperties", "С&войства статьи...", "Alt+Enter", true},
-      {"dxNote", "Примечание", "", false},
-  };
+  static const std::vector<MenuItem> items = [] {
+    std::vector<MenuItem> list = {
+        {"dxTreeUndo", "&Отменить действие", "Ctrl+Z", false},
+        {"dxTreeRedo", "&Вернуть действие", "Ctrl+Y", false},
+    };
+    list.insert(list.end(), kNodeEditItems.begin(), kNodeEditItems.end());
+    return list;
+  }();
   return items;
 }
 
 const std::vector<MenuItem>& TreeListMenuItems() {
-  static const std::vector<MenuItem> items = {
-      {"dxExpand", "&Развернуть весь список", "Ctrl+Alt+Down", false},
-      {"dxCollapse", "&Свернуть весь список", "Ctrl+Alt+Up", false},
-      {"dxAddCat", "Добавить &категорию...", "Alt+Ins", true},
-      {"dxAddArticle", "Добавить &статью...", "Ins", false},
-      {"dxMove", "Пере&местить...", "", false},
-      {"dxDelArticleOrCat", "&Удалить статью", "Ctrl+Del", false},
-      {"edCaption", "&Название", "", true},
-      {"miCheckArticleAs", "&Отметить статью как", "", true},
-      {"dxArticlesProperties", "С&войства статьи...", "Alt+Enter", true},
-      {"dxNote", "Примечание", "", false},
-      {"dxTreeStat", "Статистика &дерева...", "", true},
-      {"dxShowFoundedArticles", "Показать &найденные статьи", "Ctrl+F11", true},
-  };
+  static const std::vector<MenuItem> items = [] {
+    std::vector<MenuItem> list = {
+        {"dxExpand", "&Развернуть весь список", "Ctrl+Alt+Down", false},
+        {"dxCollapse", "&Свернуть весь список", "Ctrl+Alt+Up", false},
+    };
+    list.insert(list.end(), kNodeEditItems.begin(), kNodeEditItems.end());
+    list.push_back({"dxTreeStat", "Статистика &дерева...", "", true});
+    list.push_back({"dxShowFoundedArticles", "Показать &найденные статьи", "Ctrl+F11", true});
+    return list;
+  }();
   return items;
 }
 
