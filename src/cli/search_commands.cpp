@@ -35,9 +35,15 @@ bool loadTree(MainState& state, std::ostream& err) {
 }
 
 void printResults(const ResultList& found, std::ostream& out) {
-  for (int i = 0; i < found.topCount(); ++i)
-    out << PrintableText(found.top(i)->value(ColTitle)) << '\t'
-        << PrintableText(found.top(i)->value(ColFileName)) << '\n';
+  // One write for the list: tens of thousands of lines go out at once.
+  std::string lines;
+  for (int i = 0; i < found.topCount(); ++i) {
+    AppendPrintableText(lines, found.top(i)->value(ColTitle));
+    lines += '\t';
+    AppendPrintableText(lines, found.top(i)->value(ColFileName));
+    lines += '\n';
+  }
+  out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
 }
 
 using ArticleKey = std::pair<std::string_view, std::string_view>; // file name, title

@@ -2,6 +2,7 @@
 
 #include "core/text/cp1251.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -33,10 +34,28 @@ std::string escaped(std::string_view utf8, bool keepLineEnds) {
   return out;
 }
 
+// Control characters in Windows-1251: C0, DEL, and 0x98, the one byte that
+// stands for a C1 character.
+bool holdsControls(std::string_view cp1251) {
+  return std::any_of(cp1251.begin(), cp1251.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || byte == 0x98;
+  });
+}
+
 } // namespace
 
 std::string PrintableText(std::string_view cp1251) {
-  return escaped(text::toUtf8(cp1251), false);
+  std::string out;
+  AppendPrintableText(out, cp1251);
+  return out;
+}
+
+void AppendPrintableText(std::string& out, std::string_view cp1251) {
+  if (holdsControls(cp1251))
+    out += escaped(text::toUtf8(cp1251), false);
+  else
+    text::appendUtf8Text(out, cp1251);
 }
 
 std::string PrintableMessage(std::string_view utf8) {

@@ -13,6 +13,8 @@ namespace ql::cli {
 // \x00, \x09), C1 as \u0080..\u009f. Everything else, backslashes too, is
 // kept as it is.
 std::string PrintableText(std::string_view cp1251);
+// The same, appended to `out`.
+void AppendPrintableText(std::string& out, std::string_view cp1251);
 
 // A message for the terminal: line ends stay, other controls are spelled
 // out.

@@ -4,6 +4,8 @@
 // sorted by radix, and only values whose eight bytes tie read the next.
 #include "core/catalogue/text_order.h"
 
+#include "core/catalogue/parallel_parts.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -129,9 +131,7 @@ private:
   std::vector<Keyed> scratch_;
 };
 
-} // namespace
-
-void StableSortByText(TreeNode** begin, TreeNode** end, int column, bool ascending) {
+void sortOnOneThread(TreeNode** begin, TreeNode** end, int column, bool ascending) {
   const auto count = static_cast<std::size_t>(end - begin);
   std::vector<std::string_view> views(count);
   std::vector<Keyed> order(count);
@@ -143,6 +143,87 @@ void StableSortByText(TreeNode** begin, TreeNode** end, int column, bool ascendi
   const std::vector<TreeNode*> nodes(begin, end);
   for (std::size_t i = 0; i < count; ++i)
     begin[i] = nodes[order[i].index];
+}
+
+// A node's value and place: ordered by both, no two are equal, and that
+// order is the stable one.
+struct Placed {
+  std::string_view value;
+  std::size_t place;
+};
+
+// Splits the nodes into `parts` runs by values sampled from them, so that
+// every node of a run comes before every node of the next, keeping each
+// run in the nodes' order; then each thread sorts runs of its own.
+void sortInParts(TreeNode** begin, TreeNode** end, int column, bool ascending, unsigned parts) {
+  const auto count = static_cast<std::size_t>(end - begin);
+  const auto before = [ascending](const Placed& a, const Placed& b) {
+    const int order = a.value.compare(b.value);
+    if (order != 0)
+      return ascending ? order < 0 : order > 0;
+    return a.place < b.place;
+  };
+  constexpr std::size_t kSamplesPerPart = 64;
+  std::vector<Placed> samples;
+  const std::size_t sampleCount = parts * kSamplesPerPart;
+  for (std::size_t s = 0; s < sampleCount; ++s) {
+    const std::size_t i = s * count / sampleCount;
+    samples.push_back({begin[i]->value(column), i});
+  }
+  std::sort(samples.begin(), samples.end(), before);
+  std::vector<Placed> splitters;
+  for (unsigned part = 1; part < parts; ++part)
+    splitters.push_back(samples[part * kSamplesPerPart]);
+
+  // runOf[i]: how many splitters come before node i or are it.
+  std::vector<std::uint16_t> runOf(count);
+  std::vector<std::vector<std::size_t>> sizes(parts, std::vector<std::size_t>(parts, 0));
+  RunInParts(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const Placed node{begin[i]->value(column), i};
+      const auto run =
+          std::upper_bound(splitters.begin(), splitters.end(), node, before) - splitters.begin();
+      runOf[i] = static_cast<std::uint16_t>(run);
+      ++sizes[part][static_cast<std::size_t>(run)];
+    }
+  });
+  // Where each part writes into each run, parts in order.
+  std::vector<std::size_t> runStarts(parts + 1, 0);
+  std::vector<std::vector<std::size_t>> writeAt(parts, std::vector<std::size_t>(parts, 0));
+  std::size_t at = 0;
+  for (unsigned run = 0; run < parts; ++run) {
+    runStarts[run] = at;
+    for (unsigned part = 0; part < parts; ++part) {
+      writeAt[part][run] = at;
+      at += sizes[part][run];
+    }
+  }
+  runStarts[parts] = count;
+  std::vector<TreeNode*> runs(count);
+  RunInParts(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      runs[writeAt[part][runOf[i]]++] = begin[i];
+  });
+  RunInParts(parts, parts, [&](unsigned, std::size_t from, std::size_t to) {
+    for (std::size_t run = from; run < to; ++run) {
+      TreeNode** first = runs.data() + runStarts[run];
+      TreeNode** last = runs.data() + runStarts[run + 1];
+      sortOnOneThread(first, last, column, ascending);
+      std::copy(first, last, begin + runStarts[run]);
+    }
+  });
+}
+
+} // namespace
+
+void StableSortByText(TreeNode** begin, TreeNode** end, int column, bool ascending,
+                      unsigned threads) {
+  constexpr std::size_t kNodesPerPart = 4096;
+  const unsigned parts = PartsFor(static_cast<std::size_t>(end - begin), kNodesPerPart, threads);
+  if (parts <= 1)
+    sortOnOneThread(begin, end, column, ascending);
+  else
+    sortInParts(begin, end, column, ascending, parts);
 }
 
 } // namespace ql

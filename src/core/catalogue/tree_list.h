@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ public:
   TreeNode* parent() const { return parent_; }
   int childCount() const { return children_.count; }
   TreeNode* child(int index) const;
+  // All children in order, for walks over many.
+  std::span<TreeNode* const> children() const {
+    return {children_.items, static_cast<std::size_t>(children_.count)};
+  }
   int level() const;
   int index() const;
   TreeList& owner() const { return *owner_; }
@@ -119,6 +124,9 @@ public:
   // Appends at the top a node holding `source`'s first `columns` values
   // (empty ones where it has fewer), copied in one piece.
   TreeNode* appendTopCopy(const TreeNode& source, int columns);
+  // The same for `count` nodes in order, in one run of bytes; the list
+  // resets once instead of telling of each row.
+  void appendTopCopies(const TreeNode* const* sources, std::size_t count, int columns);
   // The sibling list that holds `node`'s children (top level for nullptr).
   int childCountOf(const TreeNode* parent) const;
   TreeNode* childOf(const TreeNode* parent, int index) const;

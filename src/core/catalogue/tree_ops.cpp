@@ -57,12 +57,15 @@ bool titleExistsAtLevel(const TreeList& tree, std::string_view title, int level)
 
 // `sort(begin, end)` orders one sibling list.
 template <typename Sort> void sortLevel(TreeList& list, TreeNode* parent, const Sort& sort) {
+  // Asked before the level is reordered, while the nodes are visited in the
+  // order they lie in memory: after it, each look may miss the cache.
+  std::vector<TreeNode*> parents;
+  for (int i = 0; i < list.childCountOf(parent); ++i)
+    if (TreeNode* child = list.childOf(parent, i); child->childCount() > 0)
+      parents.push_back(child);
   list.reorderSiblings(parent, sort);
-  for (int i = 0; i < list.childCountOf(parent); ++i) {
-    TreeNode* child = list.childOf(parent, i);
-    if (child->childCount() > 0)
-      sortLevel(list, child, sort);
-  }
+  for (TreeNode* child : parents)
+    sortLevel(list, child, sort);
 }
 
 } // namespace

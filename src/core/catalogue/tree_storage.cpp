@@ -94,6 +94,10 @@ void* TreeStorage::allocateNode() {
   return cut(sizeof(TreeNode), alignof(TreeNode));
 }
 
+void* TreeStorage::allocateNodes(std::size_t count) {
+  return cut(count * sizeof(TreeNode), alignof(TreeNode));
+}
+
 void TreeStorage::freeNode(void* node) {
   std::memcpy(node, &freeNodes_, sizeof(void*));
   freeNodes_ = node;

@@ -32,6 +32,8 @@ public:
 
   // Raw memory for one TreeNode.
   void* allocateNode();
+  // Raw memory for `count` TreeNodes side by side; each is freed alone.
+  void* allocateNodes(std::size_t count);
   void freeNode(void* node);
 
   // A list with room for at least `capacity` pointers; gives the room it

@@ -1,9 +1,11 @@
 // A node's values, packed in bytes its list keeps.
+#include "core/catalogue/parallel_parts.h"
 #include "core/catalogue/tree_list.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace ql {
@@ -14,6 +16,18 @@ std::uint32_t checkedLength(std::string_view text) {
   if (text.size() > static_cast<std::size_t>(INT32_MAX))
     throw std::length_error("a tree value longer than 2 GB");
   return static_cast<std::uint32_t>(text.size());
+}
+
+// The bytes of the first `copied` values packed at `values`.
+std::size_t packedSize(const char* values, int copied) {
+  const char* end = values;
+  for (int c = 0; c < copied; ++c)
+    end += 4 + PackedLength(end);
+  return static_cast<std::size_t>(end - values);
+}
+
+int copiedCount(const TreeNode& source, int columns) {
+  return std::clamp(source.valueCount(), 0, columns);
 }
 
 } // namespace
@@ -43,12 +57,10 @@ void TreeNode::setValues(const std::vector<std::string_view>& values) {
 }
 
 TreeNode* TreeList::appendTopCopy(const TreeNode& source, int columns) {
-  const int copied = std::clamp(source.valueCount_, 0, std::max(columns, 0));
-  const char* end = source.values_;
-  for (int c = 0; c < copied; ++c)
-    end += 4 + PackedLength(end);
-  const auto size = static_cast<std::size_t>(end - source.values_);
-  const std::size_t padding = 4 * static_cast<std::size_t>(std::max(columns, 0) - copied);
+  columns = std::max(columns, 0);
+  const int copied = copiedCount(source, columns);
+  const std::size_t size = packedSize(source.values_, copied);
+  const std::size_t padding = 4 * static_cast<std::size_t>(columns - copied);
   char* packed = storage_.allocateBytes(size + padding);
   if (size > 0)
     std::memcpy(packed, source.values_, size);
@@ -57,9 +69,50 @@ TreeNode* TreeList::appendTopCopy(const TreeNode& source, int columns) {
   notify([&](TreeListener& l) { l.aboutToInsert(nullptr, row); });
   TreeNode* node = newNode(nullptr, row);
   node->values_ = packed;
-  node->valueCount_ = std::max(columns, 0);
+  node->valueCount_ = columns;
   notify([](TreeListener& l) { l.inserted(); });
   return node;
+}
+
+void TreeList::appendTopCopies(const TreeNode* const* sources, std::size_t count, int columns) {
+  if (count == 0)
+    return;
+  columns = std::max(columns, 0);
+  beginUpdate();
+  // One run of bytes and one of nodes for all copies, each copy padded as
+  // appendTopCopy pads it; the copying itself runs in parts on all cores.
+  constexpr std::size_t kCopiesPerPart = 4096;
+  const unsigned parts = PartsFor(count, kCopiesPerPart, 0);
+  std::vector<std::size_t> starts(count + 1);
+  RunInParts(count, parts, [&](unsigned, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const int copied = copiedCount(*sources[i], columns);
+      starts[i + 1] =
+          packedSize(sources[i]->values_, copied) + 4 * static_cast<std::size_t>(columns - copied);
+    }
+  });
+  for (std::size_t i = 0; i < count; ++i)
+    starts[i + 1] += starts[i];
+  char* bytes = storage_.allocateBytes(starts[count]);
+  auto* nodes = static_cast<TreeNode*>(storage_.allocateNodes(count));
+  const auto first = static_cast<std::size_t>(top_.count);
+  storage_.reserve(top_, static_cast<std::int32_t>(first + count));
+  RunInParts(count, parts, [&](unsigned, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const TreeNode& source = *sources[i];
+      const std::size_t size = packedSize(source.values_, copiedCount(source, columns));
+      char* at = bytes + starts[i];
+      if (size > 0)
+        std::memcpy(at, source.values_, size);
+      std::memset(at + size, 0, starts[i + 1] - starts[i] - size);
+      auto* node = new (nodes + i) TreeNode(this, nullptr);
+      node->values_ = at;
+      node->valueCount_ = columns;
+      top_.items[first + i] = node;
+    }
+  });
+  top_.count = static_cast<std::int32_t>(first + count);
+  endUpdate();
 }
 
 // Other columns' bytes never move: a changed length either grows or shrinks

@@ -1,7 +1,9 @@
 #include "core/text/cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -96,11 +98,43 @@ char32_t codePointOf(unsigned char byte) {
   return byte < 0x80 ? byte : kHighHalf[byte - 0x80];
 }
 
+// Each byte's UTF-8 spelling, at most three bytes: long result lists and
+// pages are converted a byte at a time.
+struct Utf8Spelling {
+  std::array<char, 3> bytes{};
+  unsigned char size = 0;
+};
+
+const std::array<Utf8Spelling, 256>& utf8Spellings() {
+  static const auto table = [] {
+    std::array<Utf8Spelling, 256> spellings{};
+    for (std::size_t byte = 0; byte < spellings.size(); ++byte) {
+      std::string spelled;
+      appendUtf8(spelled, codePointOf(static_cast<unsigned char>(byte)));
+      std::copy(spelled.begin(), spelled.end(), spellings[byte].bytes.begin());
+      spellings[byte].size = static_cast<unsigned char>(spelled.size());
+    }
+    return spellings;
+  }();
+  return table;
+}
+
+void appendUtf8Text(std::string& out, std::string_view cp1251) {
+  const auto& spellings = utf8Spellings();
+  const std::size_t start = out.size();
+  out.resize(start + cp1251.size() * 3);
+  char* at = out.data() + start;
+  for (const char c : cp1251) {
+    const Utf8Spelling& spelling = spellings[static_cast<unsigned char>(c)];
+    std::memcpy(at, spelling.bytes.data(), spelling.bytes.size());
+    at += spelling.size;
+  }
+  out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 std::string toUtf8(std::string_view cp1251) {
   std::string out;
-  out.reserve(cp1251.size() * 2);
-  for (char c : cp1251)
-    appendUtf8(out, codePointOf(static_cast<unsigned char>(c)));
+  appendUtf8Text(out, cp1251);
   return out;
 }
 

@@ -20,6 +20,8 @@ char32_t codePointOf(unsigned char byte);
 
 // Windows-1251 bytes to UTF-8; never fails.
 std::string toUtf8(std::string_view cp1251);
+// The same, appended to `out`.
+void appendUtf8Text(std::string& out, std::string_view cp1251);
 
 // UTF-8 to Windows-1251. A character that Windows-1251 cannot hold, or
 // invalid UTF-8, gives no result and fills `error`; nothing is replaced.

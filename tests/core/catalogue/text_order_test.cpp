@@ -2,6 +2,7 @@
 #include "support/random_text.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -9,6 +10,21 @@
 
 namespace ql {
 namespace {
+
+std::vector<TreeNode*> stableSorted(std::vector<TreeNode*> nodes, bool ascending) {
+  std::stable_sort(nodes.begin(), nodes.end(), [&](TreeNode* a, TreeNode* b) {
+    return ascending ? a->value(ColTitle) < b->value(ColTitle)
+                     : b->value(ColTitle) < a->value(ColTitle);
+  });
+  return nodes;
+}
+
+std::vector<TreeNode*> topNodes(const TreeList& list) {
+  std::vector<TreeNode*> nodes;
+  for (int i = 0; i < list.topCount(); ++i)
+    nodes.push_back(list.top(i));
+  return nodes;
+}
 
 // Lists long enough for the radix passes, with values that tie for one,
 // many or all 8-byte pieces, end inside a piece, differ only in trailing
@@ -25,21 +41,56 @@ TEST(StableSortByText, SameOrderAsAStableSortOfTheValues) {
       if (random() % 2 == 0)
         value = shared + value;
       list.appendTop()->setValue(ColTitle, value);
-      list.top(static_cast<int>(i))->data = static_cast<std::int32_t>(i);
     }
-    std::vector<TreeNode*> nodes;
-    for (int i = 0; i < list.topCount(); ++i)
-      nodes.push_back(list.top(i));
+    const std::vector<TreeNode*> nodes = topNodes(list);
     for (const bool ascending : {true, false}) {
-      std::vector<TreeNode*> expected = nodes;
-      std::stable_sort(expected.begin(), expected.end(), [&](TreeNode* a, TreeNode* b) {
-        return ascending ? a->value(ColTitle) < b->value(ColTitle)
-                         : b->value(ColTitle) < a->value(ColTitle);
-      });
       std::vector<TreeNode*> sorted = nodes;
       StableSortByText(sorted.data(), sorted.data() + sorted.size(), ColTitle, ascending);
-      ASSERT_EQ(sorted, expected) << "round " << round << " ascending " << ascending;
+      ASSERT_EQ(sorted, stableSorted(nodes, ascending))
+          << "round " << round << " ascending " << ascending;
     }
+  }
+}
+
+// Long lists are split into runs by sampled values and sorted on several
+// threads: runs cut through a crowd of equal values, all values alike, few
+// distinct ones, already sorted or reversed input must all keep ties in
+// their order.
+TEST(StableSortByText, LongListsOnSeveralThreadsKeepTheStableOrder) {
+  struct Case {
+    const char* name;
+    std::size_t count;
+    std::function<std::string(std::size_t, std::mt19937&)> value;
+  };
+  const std::string alphabet = std::string("abAB\xE0\xC0 ") + std::string(1, '\0');
+  const std::vector<Case> cases = {
+      {"random", 70000,
+       [&](std::size_t, std::mt19937& r) { return test::RandomText(r, alphabet, r() % 12); }},
+      {"all equal", 40000, [](std::size_t, std::mt19937&) { return std::string("same"); }},
+      {"three values", 50000,
+       [](std::size_t, std::mt19937& r) { return std::string(1 + r() % 3, 'x'); }},
+      {"ascending", 40000, [](std::size_t i, std::mt19937&) { return std::to_string(100000 + i); }},
+      {"descending", 40000,
+       [](std::size_t i, std::mt19937&) { return std::to_string(200000 - i); }},
+      {"one crowd", 60000,
+       [](std::size_t i, std::mt19937& r) {
+         return i % 10 == 0 ? std::to_string(r() % 1000) : std::string("500");
+       }},
+  };
+  std::mt19937 random(11);
+  for (const Case& c : cases) {
+    TreeList list;
+    for (std::size_t i = 0; i < c.count; ++i)
+      list.appendTop()->setValue(ColTitle, c.value(i, random));
+    const std::vector<TreeNode*> nodes = topNodes(list);
+    for (const bool ascending : {true, false})
+      for (const unsigned threads : {2U, 3U, 7U}) {
+        std::vector<TreeNode*> sorted = nodes;
+        StableSortByText(sorted.data(), sorted.data() + sorted.size(), ColTitle, ascending,
+                         threads);
+        ASSERT_EQ(sorted, stableSorted(nodes, ascending))
+            << c.name << " ascending " << ascending << " threads " << threads;
+      }
   }
 }
 

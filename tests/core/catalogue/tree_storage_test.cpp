@@ -1,5 +1,6 @@
 // Nodes and their values in the list's own storage: edits against a plain
-// model, values read in place from a file, and nodes that never move.
+// model, values read in place from a file, nodes that never move, and
+// copies made in bulk.
 #include "core/catalogue/tree_file.h"
 #include "core/catalogue/tree_list.h"
 
@@ -161,6 +162,53 @@ TEST(TreeStorage, NodesStayWhereTheyAreAndFreedOnesAreReused) {
   EXPECT_EQ(fresh->parent(), nullptr);
   EXPECT_FALSE(fresh->expanded());
   EXPECT_EQ(fresh->imageIndex, -1);
+}
+
+class RowCounter : public TreeListener {
+public:
+  void aboutToInsert(TreeNode*, int) override { ++rows; }
+  void reset() override { ++resets; }
+  int rows = 0;
+  int resets = 0;
+};
+
+// Copies made in bulk, in parts on several threads, hold what copies made
+// one at a time hold: values cut to the columns or padded with empty ones,
+// after the nodes already there, each node on its own and editable; the
+// list tells its view once.
+TEST(TreeStorage, BulkCopiesEqualCopiesMadeOneByOne) {
+  TreeList source;
+  std::vector<const TreeNode*> sources;
+  for (int i = 0; i < 30000; ++i) {
+    TreeNode* node = source.appendTop();
+    for (int c = 0; c < i % 8; ++c)
+      node->setValue(c, std::string(static_cast<std::size_t>(i % 13), 'a' + c) + std::to_string(i));
+    sources.push_back(node);
+  }
+  for (const int columns : {0, 3, kColumnCount}) {
+    TreeList single;
+    TreeList bulk;
+    single.appendTop()->setValue(ColTitle, "there before");
+    bulk.appendTop()->setValue(ColTitle, "there before");
+    for (const TreeNode* node : sources)
+      single.appendTopCopy(*node, columns);
+    RowCounter counter;
+    bulk.setListener(&counter);
+    bulk.appendTopCopies(sources.data(), sources.size(), columns);
+    bulk.setListener(nullptr);
+    EXPECT_EQ(counter.rows, 0);
+    EXPECT_EQ(counter.resets, 1);
+    ASSERT_EQ(bulk.topCount(), single.topCount());
+    for (int i = 0; i < bulk.topCount(); ++i) {
+      ASSERT_EQ(valuesOf(*bulk.top(i)), valuesOf(*single.top(i))) << columns << " " << i;
+      ASSERT_EQ(bulk.top(i)->parent(), nullptr);
+      ASSERT_EQ(bulk.top(i)->childCount(), 0);
+    }
+    bulk.top(1)->setValue(ColTitle, "edited");
+    bulk.deleteNode(bulk.top(2));
+    EXPECT_EQ(bulk.top(1)->value(ColTitle), "edited");
+    EXPECT_EQ(valuesOf(*bulk.top(2)), valuesOf(*single.top(3)));
+  }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/commands/search/results.h"
 
+#include "core/catalogue/parallel_parts.h"
 #include "core/catalogue/tree_ops.h"
 #include "core/state/main_state.h"
 
@@ -26,11 +27,24 @@ void showPage(MainState& state, LeftPage page, TreeList& list) {
 } // namespace
 
 std::string FoundCountText(int count) {
-  return formatMessage("Найдено статей: %d", count);
+  // Runs refresh it every few articles: formatting through printf costs
+  // more than judging a title.
+  return "Найдено статей: " + std::to_string(count);
 }
 
 TreeNode* AppendResult(const TreeNode& article, ResultList& list) {
   return appendCopy(article, list);
+}
+
+void AppendResults(const std::vector<const TreeNode*>& articles, ResultList& list) {
+  const auto first = static_cast<std::size_t>(list.topCount());
+  list.appendTopCopies(articles.data(), articles.size(), kColumnCount);
+  constexpr std::size_t kImagesPerPart = 4096;
+  RunInParts(articles.size(), PartsFor(articles.size(), kImagesPerPart, 0),
+             [&](unsigned, std::size_t from, std::size_t to) {
+               for (std::size_t i = from; i < to; ++i)
+                 StoreNodeImage(list, *list.top(static_cast<int>(first + i)));
+             });
 }
 
 TreeNode* AppendResult(const TreeNode& article, ResultList& list, std::string& countLabel) {

@@ -4,6 +4,7 @@
 #include "core/ports/ui.h"
 
 #include <string>
+#include <vector>
 
 namespace ql {
 struct MainState;
@@ -18,6 +19,8 @@ std::string FoundCountText(int count);
 
 // Appends a copy of the article's five values, without refresh.
 TreeNode* AppendResult(const TreeNode& article, ResultList& list);
+// Copies of the articles in order, as AppendResult makes each.
+void AppendResults(const std::vector<const TreeNode*>& articles, ResultList& list);
 // With refresh: the count label follows. The copy goes to the end; the
 // run's FinishResults puts the list in order once.
 TreeNode* AppendResult(const TreeNode& article, ResultList& list, std::string& countLabel);

@@ -1,5 +1,6 @@
 #include "core/commands/search/search_run.h"
 
+#include "core/catalogue/parallel_parts.h"
 #include "core/catalogue/tree_ops.h"
 #include "core/catalogue/tree_select.h"
 #include "core/commands/catalogue/move_nodes.h"
@@ -37,36 +38,61 @@ bool categoryChecked(const SearchDialog& dialog, std::string_view title) {
   return false;
 }
 
-template <typename Fn>
-void forEachCandidate(const MainState& state, const SearchDialog& dialog, Fn&& fn) {
+// The articles of the checked categories, in the order a run meets them.
+std::vector<const TreeNode*> checkedArticles(const MainState& state, const SearchDialog& dialog) {
+  std::vector<const TreeNode*> articles;
   for (int c = 0; c < state.tree.topCount(); ++c) {
     const TreeNode* category = state.tree.top(c);
-    if (!categoryChecked(dialog, category->value(ColTitle)))
-      continue;
-    for (int s = 0; s < category->childCount(); ++s)
-      for (int a = 0; a < category->child(s)->childCount(); ++a) {
-        const TreeNode* article = category->child(s)->child(a);
-        if (markSelected(dialog, article->value(ColState)))
-          fn(*article);
-      }
+    if (categoryChecked(dialog, category->value(ColTitle)))
+      for (const TreeNode* sub : category->children())
+        articles.insert(articles.end(), sub->children().begin(), sub->children().end());
   }
+  return articles;
+}
+
+enum Answer : unsigned char { kPassedOver, kCandidate, kMissed, kFound };
+
+// Which articles a run looks at (by their mark) and, with `titles`, which
+// of those it finds: judged in parts on all cores before the walk, which
+// then takes the answers in order between events.
+std::vector<unsigned char> judgeArticles(const std::vector<const TreeNode*>& articles,
+                                         const SearchDialog& dialog, const ArticleMatcher* titles,
+                                         unsigned threads) {
+  constexpr std::size_t kArticlesPerPart = 8192;
+  std::vector<unsigned char> answers(articles.size());
+  RunInParts(articles.size(), PartsFor(articles.size(), kArticlesPerPart, threads),
+             [&](unsigned, std::size_t from, std::size_t to) {
+               for (std::size_t i = from; i < to; ++i) {
+                 const TreeNode& article = *articles[i];
+                 if (!markSelected(dialog, article.value(ColState)))
+                   answers[i] = kPassedOver;
+                 else if (titles == nullptr)
+                   answers[i] = kCandidate;
+                 else
+                   answers[i] = titles->MatchTitle(article.value(ColTitle)) ? kFound : kMissed;
+               }
+             });
+  return answers;
 }
 
 MatchItem itemOf(const TreeNode& node) {
   return {node.value(ColTitle), node.value(ColFileName)};
 }
 
+using Hits = std::vector<const TreeNode*>;
+
 // Before each article: events, then Esc. The window shows the count label
 // while it handles events; formatting it per hit costs more than judging a
 // title, so it follows every few articles (the run's end sets the last).
 class RunSteps {
 public:
-  RunSteps(MainState& state, Ui& ui) : state_(state), ui_(ui) {}
+  RunSteps(MainState& state, Ui& ui, const Hits& hits) : state_(state), ui_(ui), hits_(hits) {}
 
   // True when the run must stop.
   bool cancelled() {
-    if (++articles_ % kLabelEvery == 0 && state_.found.topCount() != labelled_) {
-      labelled_ = state_.found.topCount();
+    const int found = static_cast<int>(hits_.size());
+    if (++articles_ % kLabelEvery == 0 && found != labelled_) {
+      labelled_ = found;
       state_.search.foundCountLabel = FoundCountText(labelled_);
     }
     ui_.processEvents();
@@ -77,14 +103,15 @@ private:
   static constexpr int kLabelEvery = 16;
   MainState& state_;
   Ui& ui_;
+  const Hits& hits_;
   int articles_ = 0;
   int labelled_ = 0; // the label before the first hit stays as it was
 };
 
 void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure& measure,
-                   ParallelMatcher& matcher) {
+                   ParallelMatcher& matcher, Hits& hits) {
   const int count = dialog.foundCopy.topCount();
-  RunSteps steps(state, ui);
+  RunSteps steps(state, ui, hits);
   for (int i = 0; i < count; ++i) {
     const TreeNode* item = dialog.foundCopy.top(i);
     ui.progressOuter(i + 1, count);
@@ -95,16 +122,20 @@ void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, const TextMea
     if (steps.cancelled())
       return;
     if (matcher.matches(static_cast<std::size_t>(i)))
-      AppendResult(*item, state.found);
+      hits.push_back(item);
   }
 }
 
-// `judge(n, article)` answers for the n-th candidate.
+// `judge(n, answer)` answers for the n-th article looked at, given its
+// answer from judgeArticles.
 template <typename Judge>
-void searchTree(MainState& state, SearchDialog& dialog, Ui& ui, Judge&& judge) {
+void searchTree(MainState& state, SearchDialog& dialog, Ui& ui,
+                const std::vector<const TreeNode*>& articles,
+                const std::vector<unsigned char>& answers, Hits& hits, Judge&& judge) {
   const int categories = state.tree.topCount();
+  std::size_t at = 0;
   std::size_t next = 0;
-  RunSteps steps(state, ui);
+  RunSteps steps(state, ui, hits);
   for (int c = 0; c < categories; ++c) {
     const TreeNode* category = state.tree.top(c);
     if (!categoryChecked(dialog, category->value(ColTitle)))
@@ -113,16 +144,15 @@ void searchTree(MainState& state, SearchDialog& dialog, Ui& ui, Judge&& judge) {
     ui.progressInner(0, category->childCount());
     ui.progressText(statusText(c + 1, categories), text::toUtf8(category->value(ColTitle)));
     for (int s = 0; s < category->childCount(); ++s) {
-      const TreeNode* sub = category->child(s);
       ui.progressInner(s + 1, category->childCount());
-      for (int a = 0; a < sub->childCount(); ++a) {
-        const TreeNode* article = sub->child(a);
-        if (!markSelected(dialog, article->value(ColState)))
+      const std::size_t end = at + static_cast<std::size_t>(category->child(s)->childCount());
+      for (; at < end; ++at) {
+        if (answers[at] == kPassedOver)
           continue;
         if (steps.cancelled())
           return;
-        if (judge(next++, *article))
-          AppendResult(*article, state.found);
+        if (judge(next++, answers[at]))
+          hits.push_back(articles[at]);
       }
     }
   }
@@ -184,27 +214,33 @@ bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure
 
     const bool inFound = dialog.searchInFounded && dialog.searchInFoundedEnabled;
     const ArticleMatcher matcher(*criteria, state.baseDir);
-    if (!inFound && criteria->titlesOnly) {
-      // A title is judged faster than it is handed to a matcher.
-      searchTree(state, dialog, ui, [&](std::size_t, const TreeNode& article) {
-        return matcher.MatchTitle(article.value(ColTitle));
-      });
-    } else {
+    Hits hits;
+    if (inFound) {
       std::vector<MatchItem> items;
-      if (inFound) {
-        for (int i = 0; i < dialog.foundCopy.topCount(); ++i)
-          items.push_back(itemOf(*dialog.foundCopy.top(i)));
-      } else {
-        forEachCandidate(state, dialog, [&](const TreeNode& a) { items.push_back(itemOf(a)); });
-      }
+      for (int i = 0; i < dialog.foundCopy.topCount(); ++i)
+        items.push_back(itemOf(*dialog.foundCopy.top(i)));
       ParallelMatcher parallel(matcher, std::move(items),
                                threads == 0 ? ParallelMatcher::defaultThreads() : threads);
-      if (inFound)
-        searchInFound(state, dialog, ui, measure, parallel);
-      else
-        searchTree(state, dialog, ui,
-                   [&](std::size_t n, const TreeNode&) { return parallel.matches(n); });
+      searchInFound(state, dialog, ui, measure, parallel, hits);
+    } else {
+      const std::vector<const TreeNode*> articles = checkedArticles(state, dialog);
+      const std::vector<unsigned char> answers =
+          judgeArticles(articles, dialog, criteria->titlesOnly ? &matcher : nullptr, threads);
+      if (criteria->titlesOnly) {
+        searchTree(state, dialog, ui, articles, answers, hits,
+                   [](std::size_t, unsigned char answer) { return answer == kFound; });
+      } else {
+        std::vector<MatchItem> items;
+        for (std::size_t i = 0; i < articles.size(); ++i)
+          if (answers[i] == kCandidate)
+            items.push_back(itemOf(*articles[i]));
+        ParallelMatcher parallel(matcher, std::move(items),
+                                 threads == 0 ? ParallelMatcher::defaultThreads() : threads);
+        searchTree(state, dialog, ui, articles, answers, hits,
+                   [&](std::size_t n, unsigned char) { return parallel.matches(n); });
+      }
     }
+    AppendResults(hits, state.found);
   }
 
   dialog.searchInFoundedEnabled = !state.found.empty();

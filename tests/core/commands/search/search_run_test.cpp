@@ -261,5 +261,77 @@ TEST_F(SearchRunTest, ThreadsDoNotChangeTheResults) {
   EXPECT_EQ(runs[0], runs[2]);
 }
 
+// Big enough that titles are judged, results copied and sorted in parts on
+// several threads. The model: walk the articles in order, keep those with
+// a searched mark whose title holds the word in either case, stop before
+// the article where Esc is seen, then sort stably by title.
+TEST_F(SearchRunTest, LargeTitleSearchesMatchAWalkInOrder) {
+  const char* marks[] = {"", "1", "2", "3", "x"};
+  const char* titles[] = {"Потоки и БАЗЫ", "базы", "Сеть", "Ещё базы данных", "базы"};
+  std::vector<test::CategorySpec> categories;
+  struct Article {
+    std::string title;
+    std::string file;
+    std::string mark;
+  };
+  std::vector<Article> inOrder;
+  for (int c = 0; c < 3; ++c) {
+    test::CategorySpec category{"Раздел " + std::to_string(c), {}};
+    for (int s = 0; s < 20; ++s) {
+      test::SubSpec sub{"Часть " + std::to_string(s), {}};
+      for (int a = 0; a < 700; ++a) {
+        const int n = (c * 20 + s) * 700 + a;
+        Article article{std::string(titles[n % 5]) + " " + std::to_string(n % 97),
+                        "a" + std::to_string(n) + ".html", marks[(n / 5) % 5]};
+        sub.articles.emplace_back(article.title, article.file, article.mark);
+        inOrder.push_back(article);
+      }
+      category.subs.push_back(sub);
+    }
+    categories.push_back(category);
+  }
+  state.tree.clear();
+  test::buildTree(state.tree, categories);
+  for (const int escAt : {0, 20000}) {
+    for (const unsigned threads : {1u, 4u}) {
+      OpenSearchDialog(state, dialog);
+      type("базы");
+      dialog.searchInCaptions = true;
+      dialog.searchSameWords = false;
+      CancellingUi cancelling(escAt == 0 ? INT32_MAX : escAt);
+      ASSERT_TRUE(RunSearch(state, dialog, cancelling, measure, threads));
+
+      std::vector<const Article*> expected;
+      int lookedAt = 0;
+      for (const Article& article : inOrder) {
+        if (article.mark == "x")
+          continue;
+        if (++lookedAt == escAt)
+          break;
+        if (article.title.find("базы") != std::string::npos ||
+            article.title.find("БАЗЫ") != std::string::npos)
+          expected.push_back(&article);
+      }
+      std::stable_sort(expected.begin(), expected.end(), [](const Article* a, const Article* b) {
+        return win(a->title) < win(b->title);
+      });
+      ASSERT_EQ(state.found.topCount(), static_cast<int>(expected.size()))
+          << "Esc at " << escAt << ", threads " << threads;
+      for (int i = 0; i < state.found.topCount(); ++i) {
+        const TreeNode& copy = *state.found.top(i);
+        ASSERT_EQ(copy.value(ColFileName), expected[static_cast<std::size_t>(i)]->file) << i;
+        ASSERT_EQ(copy.value(ColState), expected[static_cast<std::size_t>(i)]->mark) << i;
+        // Each copy shows its mark's icon, as one appended alone does.
+        const int icon = copy.value(ColState) == "1"   ? 8
+                         : copy.value(ColState) == "2" ? 6
+                         : copy.value(ColState) == "3" ? 10
+                                                       : 4;
+        ASSERT_EQ(copy.imageIndex, icon) << i;
+      }
+      EXPECT_EQ(state.search.foundCountLabel, "Найдено статей: " + std::to_string(expected.size()));
+    }
+  }
+}
+
 } // namespace
 } // namespace ql::search

@@ -1,0 +1,100 @@
+#include "core/catalogue/parallel_parts.h"
+
+#include <algorithm>
+
+namespace ql {
+namespace {
+
+// Set on the pool's threads and on a caller while its job runs.
+thread_local bool insideJob = false;
+
+} // namespace
+
+unsigned HardwareThreads() {
+  // Asking reads a file each time.
+  static const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 16U);
+  return threads;
+}
+
+unsigned PartsFor(std::size_t count, std::size_t each, unsigned threads) {
+  const std::size_t most = threads == 0 ? HardwareThreads() : threads;
+  return static_cast<unsigned>(
+      std::clamp<std::size_t>(count / std::max<std::size_t>(each, 1), 1, most));
+}
+
+WorkerPool& WorkerPool::shared() {
+  static WorkerPool pool(HardwareThreads() - 1);
+  return pool;
+}
+
+WorkerPool::WorkerPool(unsigned workers) {
+  workers_.reserve(workers);
+  for (unsigned i = 0; i < workers; ++i)
+    workers_.emplace_back([this] { work(); });
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& worker : workers_)
+    worker.join();
+}
+
+void WorkerPool::run(unsigned parts, const std::function<void(unsigned)>& job) {
+  std::unique_lock lock(mutex_);
+  if (insideJob || busy_ || workers_.empty()) {
+    lock.unlock();
+    for (unsigned part = 0; part < parts; ++part)
+      job(part);
+    return;
+  }
+  busy_ = true;
+  job_ = &job;
+  parts_ = parts;
+  next_ = 0;
+  unfinished_ = parts;
+  ++generation_;
+  lock.unlock();
+  wake_.notify_all();
+  insideJob = true;
+  takeParts();
+  insideJob = false;
+  lock.lock();
+  done_.wait(lock, [this] { return unfinished_ == 0; });
+  job_ = nullptr;
+  busy_ = false;
+}
+
+// Runs parts of the current job until none is left.
+void WorkerPool::takeParts() {
+  std::unique_lock lock(mutex_);
+  while (job_ != nullptr && next_ < parts_) {
+    const unsigned part = next_++;
+    const std::function<void(unsigned)>& job = *job_;
+    lock.unlock();
+    job(part);
+    lock.lock();
+    if (--unfinished_ == 0)
+      done_.notify_one();
+  }
+}
+
+void WorkerPool::work() {
+  insideJob = true;
+  unsigned long seen = 0;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+    if (stopping_)
+      return;
+    seen = generation_;
+    lock.unlock();
+    takeParts();
+    lock.lock();
+  }
+}
+
+} // namespace ql

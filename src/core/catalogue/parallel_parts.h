@@ -1,0 +1,67 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace ql {
+
+// The cores this machine has, 1 when unknown, at most 16: past that the
+// threads cost more than they save on a catalogue's work.
+unsigned HardwareThreads();
+
+// How many parts a job of `count` items splits into: at least `each` items
+// a part, at most `threads` parts (0: HardwareThreads()).
+unsigned PartsFor(std::size_t count, std::size_t each, unsigned threads);
+
+// Threads kept waiting for parts of a job: starting a thread costs about as
+// much as judging a thousand titles, so they start once and are reused.
+class WorkerPool {
+public:
+  // HardwareThreads() - 1 workers, started on first use.
+  static WorkerPool& shared();
+
+  explicit WorkerPool(unsigned workers);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // Calls job(part) once for each part in [0, parts), on the workers and
+  // the caller, and returns when all are done. A job run from inside a job,
+  // or while another thread's job runs, runs on the caller alone.
+  void run(unsigned parts, const std::function<void(unsigned)>& job);
+
+private:
+  void work();
+  void takeParts();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  const std::function<void(unsigned)>* job_ = nullptr;
+  unsigned parts_ = 0;
+  unsigned next_ = 0;
+  unsigned unfinished_ = 0;
+  unsigned long generation_ = 0;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// Calls fn(part, begin, end) for `parts` contiguous ranges of [0, count)
+// on the shared workers; returns when all are done.
+template <typename Fn> void RunInParts(std::size_t count, unsigned parts, Fn&& fn) {
+  if (parts <= 1) {
+    fn(0U, std::size_t{0}, count);
+    return;
+  }
+  const std::function<void(unsigned)> job = [&](unsigned part) {
+    fn(part, count * part / parts, count * (part + 1) / parts);
+  };
+  WorkerPool::shared().run(parts, job);
+}
+
+} // namespace ql
