@@ -10,6 +10,7 @@
 #include "core/text/title_key.h"
 
 #include <string>
+#include <vector>
 
 namespace ql::search {
 namespace {
@@ -29,6 +30,7 @@ void RunFilter(MainState& state, Ui& ui, const std::function<bool(const TreeNode
   ui.progressOuter(0, categories);
   state.search.highlight.enabled = false;
   bool cancelled = false;
+  std::vector<const TreeNode*> hits;
   for (int c = 0; c < categories && !cancelled; ++c) {
     const TreeNode* category = state.tree.top(c);
     ui.progressOuter(c + 1, categories);
@@ -44,10 +46,11 @@ void RunFilter(MainState& state, Ui& ui, const std::function<bool(const TreeNode
           break;
         }
         if (passes(*sub->child(a)))
-          AppendResult(*sub->child(a), state.found);
+          hits.push_back(sub->child(a));
       }
     }
   }
+  AppendResults(hits, state.found);
   ui.progressClose();
   FinishResults(state, ui);
   state.tree.endUpdate();
