@@ -8,6 +8,11 @@
 namespace ql::net {
 namespace {
 
+std::vector<std::filesystem::path>& setPlaces() {
+  static std::vector<std::filesystem::path> places;
+  return places;
+}
+
 std::string placesText(const std::vector<std::filesystem::path>& places) {
   std::string text;
   for (const auto& place : places)
@@ -50,7 +55,12 @@ std::unique_ptr<HttpClient> LoadHttpClient(const std::vector<std::filesystem::pa
 }
 
 std::unique_ptr<HttpClient> LoadInstalledHttpClient() {
-  return LoadHttpClient(HttpModulePlaces(ProgramFolder(), QUILLORA_MODULE_DIR));
+  const std::vector<std::filesystem::path>& set = setPlaces();
+  return LoadHttpClient(set.empty() ? HttpModulePlaces(ProgramFolder(), QUILLORA_MODULE_DIR) : set);
+}
+
+void SetHttpModulePlaces(std::vector<std::filesystem::path> places) {
+  setPlaces() = std::move(places);
 }
 
 } // namespace ql::net

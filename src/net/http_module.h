@@ -34,7 +34,9 @@ std::vector<std::filesystem::path> HttpModulePlaces(const std::filesystem::path&
 // module stays loaded for the process's life. Throws HttpModuleError.
 std::unique_ptr<HttpClient> LoadHttpClient(const std::vector<std::filesystem::path>& places);
 
-// LoadHttpClient over the places of the running program.
+// LoadHttpClient over the places of the running program, or over those
+// set by SetHttpModulePlaces (tests).
 std::unique_ptr<HttpClient> LoadInstalledHttpClient();
+void SetHttpModulePlaces(std::vector<std::filesystem::path> places);
 
 } // namespace ql::net
