@@ -7,6 +7,7 @@
 #include "ui/dialogs/uHelp.h"
 #include "ui/dialogs/uSplash.h"
 #include "ui/mainwindow/uQL6Main.h"
+#include "ui/qt/font_config_preload.h"
 #include "ui/qt/qt_single_instance.h"
 #include "ui/qt/qt_translations.h"
 #include "ui/qt/qt_ui.h"
@@ -70,7 +71,10 @@ int main(int argc, char* argv[]) {
   if (::geteuid() == 0)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   quietBrowserEngine();
+  // Read while the application connects to the display.
+  ql::FontConfigPreload fontConfig;
   QApplication app(argc, argv);
+  fontConfig.wait();
   // No display name: Qt would add it to every caption, which is complete.
   QApplication::setApplicationName(QStringLiteral("Quillora 6"));
   ql::InstallQtTranslations(app);

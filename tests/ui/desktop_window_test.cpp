@@ -1,6 +1,7 @@
 #include "core/desktop/browser_buttons.h"
 #include "core/forms/info_texts.h"
 #include "core/ports/program_folder.h"
+#include "net/http_module.h"
 #include "support/life_fakes.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -173,6 +174,12 @@ private slots:
     QVERIFY(fs::exists(dir / "prefix/share/applications/org.example.Quillora.desktop"));
     QVERIFY(fs::exists(dir / "prefix/share/icons/hicolor/48x48/apps/quillora.png"));
     QCOMPARE(ql::HelpFolder(dir / "prefix/bin"), dir / "prefix/share/quillora/help");
+    // The installed program finds its download module in the prefix.
+    const auto places =
+        ql::net::HttpModulePlaces(dir / "prefix/bin", fs::path(QUILLORA_LIBRARY_DIR) / "quillora");
+    QVERIFY(fs::exists(places.back()));
+    QVERIFY(!fs::exists(places.front()));
+    QVERIFY(ql::net::LoadHttpClient(places) != nullptr);
     fs::copy(dir / "prefix/share/quillora/base", dir / "archive", fs::copy_options::recursive);
 
     QProcess program;

@@ -2,6 +2,7 @@
 #include "core/commands/search/results.h"
 #include "core/files/ini_file.h"
 #include "core/text/cp1251.h"
+#include "net/http_module.h"
 #include "support/life_fakes.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -263,6 +265,30 @@ private slots:
     QVERIFY(greyed);
     QCOMPARE(ql::test::readBytes(archive.base() / "Proxy.ini"),
              std::string("[Proxy]\r\nHost=proxy.local\r\nPort=3128\r\nUse=false\r\n"));
+  }
+
+  void onlineRunWithoutTheDownloadModuleSaysSoAndStaysUsable() {
+    UpdateArchive archive("http://127.0.0.1:9");
+    QVERIFY(archive.exposed);
+    const fs::path missing = archive.dir / "lib" / ql::net::kHttpModuleFile;
+    ql::net::SetHttpModulePlaces({missing});
+    bool clicked = false;
+    whenDialogShown([&](ql::TfmGetNewArticles* dialog) {
+      QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+      clicked = true;
+      QVERIFY(!dialog->running());
+      QVERIFY(dialog->btOk->isEnabled());
+      QVERIFY(dialog->cbUseProxy->isEnabled());
+      QVERIFY(dialog->pcMain->tabBar()->isEnabled());
+      dialog->reject();
+    });
+    archive.openDialog();
+    QTRY_VERIFY(clicked);
+    ql::net::SetHttpModulePlaces({});
+    QCOMPARE(archive.ui.messages.size(), std::size_t{1});
+    const std::string& text = archive.ui.messages.front().text;
+    QVERIFY2(text.starts_with("Не найден модуль загрузки quillora-http.so"), text.c_str());
+    QVERIFY2(text.find(missing.string()) != std::string::npos, text.c_str());
   }
 
   void notOpenedFromReadOnlyMedia() {

@@ -2,7 +2,7 @@
 
 #include "core/commands/update/import_folder.h"
 #include "core/state/main_state.h"
-#include "net/curl_http_client.h"
+#include "net/http_module.h"
 #include "ui/dialogs/update_dialog_view.h"
 #include "ui/widgets/uFormWidgets.h"
 
@@ -249,7 +249,14 @@ void TfmGetNewArticles::startOnlineRun() {
     http.proxy = HttpProxy{edProxy->text().toStdString(),
                            update::ProxyPortNumber(edProxyPort->text().toStdString())};
   http.maxFileBytes = settings_.maxFileBytes;
-  http_ = std::make_unique<net::CurlHttpClient>();
+  try {
+    http_ = net::LoadInstalledHttpClient();
+  } catch (const std::exception& error) {
+    // No run without a client: the dialog stays as it was.
+    ui_.message(MessageKind::Error, error.what(), MessageButtons::Ok, 0);
+    pcMain->tabBar()->setEnabled(true);
+    return;
+  }
   http_->configure(http);
   view_ = std::make_unique<UpdateDialogView>(*this, settings_.cancelWaitMs);
   btOk->setEnabled(false);
