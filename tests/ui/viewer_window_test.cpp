@@ -8,6 +8,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "ui/mainwindow/uQL6Main.h"
+#include "ui/qt/qt_browser.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,8 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTreeView>
 #include <QWebEngineLoadingInfo>
@@ -87,6 +91,15 @@ private slots:
                               QStringLiteral("about:blank"), kLoad);
     reader.open("quicksort.html");
     QVERIFY(reader.shows("quicksort.html"));
+    // The widgets wait for the end of the load; then they all show it.
+    auto* box = reader.window->findChild<QComboBox*>("cbURLs");
+    const QString location =
+        ql::LocationToQString(ql::ArticleLocation(reader.base, "quicksort.html"));
+    QCOMPARE(box->currentText(), location);
+    QCOMPARE(box->itemText(0), location);
+    QVERIFY(!reader.window->findChild<QProgressBar*>("pnProgress")->isVisible());
+    QVERIFY(reader.window->findChild<QLabel*>("pnArticlesCount")->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(reader.window->action("acBack")->isEnabled(), kLoad);
     ql::TreeNode* article = reader.article("quicksort.html");
     QCOMPARE(article->value(ql::ColLook), std::string("yes"));
     QCOMPARE(reader.window->state().tree.selectedCount(), 1);
@@ -129,6 +142,44 @@ private slots:
     const auto& history = reader.window->state().viewer.history;
     QCOMPARE(history.entries.size(), 4u); // about:blank first
     QCOMPARE(history.index, 2);
+    reader.window->close();
+  }
+
+  void aSlowPageShowsItsAddressBeforeItEnds() {
+    // A web server of the test's own that answers when told.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> clients;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+      while (QTcpSocket* client = server.nextPendingConnection())
+        clients << client;
+    });
+    Reader reader;
+    auto* box = reader.window->findChild<QComboBox*>("cbURLs");
+    // The blank page's load has ended: its end would reopen it over a new address.
+    QTRY_COMPARE_WITH_TIMEOUT(reader.window->state().viewer.currentUrl, std::string("about:blank"),
+                              kLoad);
+    QAction* back = reader.window->action("acBack");
+    reader.window->updateActions();
+    QVERIFY(!back->isEnabled());
+    const QString slow = QStringLiteral("http://127.0.0.1:%1/slow.html").arg(server.serverPort());
+    reader.go(slow.toStdString());
+    QTRY_COMPARE_WITH_TIMEOUT(box->itemText(0), slow, kLoad);
+    QTRY_VERIFY_WITH_TIMEOUT(back->isEnabled(), kLoad);
+    QTRY_VERIFY_WITH_TIMEOUT(!clients.isEmpty(), kLoad);
+    QVERIFY(reader.web()->page()->isLoading());
+
+    const QByteArray page = "<html><head><title>Slow</title></head><body>slow</body></html>";
+    for (QTcpSocket* client : clients) {
+      client->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
+                    "Content-Length: " +
+                    QByteArray::number(page.size()) + "\r\n\r\n" + page);
+      client->disconnectFromHost();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reader.window->state().viewer.currentUrl, slow.toStdString(), kLoad);
+    QCOMPARE(reader.web()->title(), QStringLiteral("Slow"));
+    QCOMPARE(box->currentText(), slow);
+    QCOMPARE(box->itemText(0), slow);
     reader.window->close();
   }
 
