@@ -25,6 +25,8 @@
 #include <QTreeView>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace fs = std::filesystem;
@@ -108,7 +110,6 @@ private slots:
     QCOMPARE(note->toPlainText(), QStringLiteral("Разбиение Хоара\nсм. стр. 2"));
     QVERIFY(reader.window->findChild<QSplitter*>("SplitterNote")->sizes().value(1) > 50);
     QCOMPARE(reader.evaluate("document.title"), reader.title("quicksort.html"));
-    QCOMPARE(reader.evaluate("document.body.style.borderStyle"), QStringLiteral("none"));
     QVERIFY(reader.window->action("acNoteDelete")->isEnabled());
     const QString shot = qEnvironmentVariable("QUILLORA_SCREENSHOT");
     if (!shot.isEmpty()) {
@@ -142,6 +143,30 @@ private slots:
     const auto& history = reader.window->state().viewer.history;
     QCOMPARE(history.entries.size(), 4u); // about:blank first
     QCOMPARE(history.index, 2);
+    reader.window->close();
+  }
+
+  void bodyBorderIsOffWithPageScriptsOnAndOff_data() {
+    QTest::addColumn<bool>("pageScripts");
+    QTest::newRow("scripts on") << true;
+    QTest::newRow("scripts off") << false;
+  }
+
+  void bodyBorderIsOffWithPageScriptsOnAndOff() {
+    QFETCH(bool, pageScripts);
+    Reader reader;
+    reader.web()->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
+                                                   pageScripts);
+    for (const char* file : {"quicksort.html", "merge_sort.html"}) {
+      reader.open(file);
+      QVERIFY(reader.shows(file));
+      // Read in the program's world, which runs either way.
+      QString border;
+      reader.web()->page()->runJavaScript(
+          QStringLiteral("document.body.style.borderStyle"), QWebEngineScript::ApplicationWorld,
+          [&](const QVariant& value) { border = value.toString(); });
+      QTRY_COMPARE_WITH_TIMEOUT(border, QStringLiteral("none"), kLoad);
+    }
     reader.window->close();
   }
 
