@@ -15,6 +15,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QTreeView>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <cstdio>
 #include <unistd.h>
@@ -125,6 +127,8 @@ int main(int argc, char* argv[]) {
   TfmQL6Main window({ui, system, base, std::nullopt});
   window.show();
   QWebEngineView bare;
+  // The program's default for pages without a charset; these pages name it.
+  bare.page()->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
   bare.resize(480, 330);
   bare.show();
   bool ready = false;

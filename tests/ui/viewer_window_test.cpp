@@ -8,6 +8,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "ui/mainwindow/uQL6Main.h"
+#include "ui/qt/qt_browser.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,12 +16,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTreeView>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace fs = std::filesystem;
@@ -87,6 +93,15 @@ private slots:
                               QStringLiteral("about:blank"), kLoad);
     reader.open("quicksort.html");
     QVERIFY(reader.shows("quicksort.html"));
+    // The widgets wait for the end of the load; then they all show it.
+    auto* box = reader.window->findChild<QComboBox*>("cbURLs");
+    const QString location =
+        ql::LocationToQString(ql::ArticleLocation(reader.base, "quicksort.html"));
+    QCOMPARE(box->currentText(), location);
+    QCOMPARE(box->itemText(0), location);
+    QVERIFY(!reader.window->findChild<QProgressBar*>("pnProgress")->isVisible());
+    QVERIFY(reader.window->findChild<QLabel*>("pnArticlesCount")->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(reader.window->action("acBack")->isEnabled(), kLoad);
     ql::TreeNode* article = reader.article("quicksort.html");
     QCOMPARE(article->value(ql::ColLook), std::string("yes"));
     QCOMPARE(reader.window->state().tree.selectedCount(), 1);
@@ -95,7 +110,6 @@ private slots:
     QCOMPARE(note->toPlainText(), QStringLiteral("Разбиение Хоара\nсм. стр. 2"));
     QVERIFY(reader.window->findChild<QSplitter*>("SplitterNote")->sizes().value(1) > 50);
     QCOMPARE(reader.evaluate("document.title"), reader.title("quicksort.html"));
-    QCOMPARE(reader.evaluate("document.body.style.borderStyle"), QStringLiteral("none"));
     QVERIFY(reader.window->action("acNoteDelete")->isEnabled());
     const QString shot = qEnvironmentVariable("QUILLORA_SCREENSHOT");
     if (!shot.isEmpty()) {
@@ -129,6 +143,68 @@ private slots:
     const auto& history = reader.window->state().viewer.history;
     QCOMPARE(history.entries.size(), 4u); // about:blank first
     QCOMPARE(history.index, 2);
+    reader.window->close();
+  }
+
+  void bodyBorderIsOffWithPageScriptsOnAndOff_data() {
+    QTest::addColumn<bool>("pageScripts");
+    QTest::newRow("scripts on") << true;
+    QTest::newRow("scripts off") << false;
+  }
+
+  void bodyBorderIsOffWithPageScriptsOnAndOff() {
+    QFETCH(bool, pageScripts);
+    Reader reader;
+    reader.web()->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
+                                                   pageScripts);
+    for (const char* file : {"quicksort.html", "merge_sort.html"}) {
+      reader.open(file);
+      QVERIFY(reader.shows(file));
+      // Read in the program's world, which runs either way.
+      QString border;
+      reader.web()->page()->runJavaScript(
+          QStringLiteral("document.body.style.borderStyle"), QWebEngineScript::ApplicationWorld,
+          [&](const QVariant& value) { border = value.toString(); });
+      QTRY_COMPARE_WITH_TIMEOUT(border, QStringLiteral("none"), kLoad);
+    }
+    reader.window->close();
+  }
+
+  void aSlowPageShowsItsAddressBeforeItEnds() {
+    // A web server of the test's own that answers when told.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> clients;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+      while (QTcpSocket* client = server.nextPendingConnection())
+        clients << client;
+    });
+    Reader reader;
+    auto* box = reader.window->findChild<QComboBox*>("cbURLs");
+    // The blank page's load has ended: its end would reopen it over a new address.
+    QTRY_COMPARE_WITH_TIMEOUT(reader.window->state().viewer.currentUrl, std::string("about:blank"),
+                              kLoad);
+    QAction* back = reader.window->action("acBack");
+    reader.window->updateActions();
+    QVERIFY(!back->isEnabled());
+    const QString slow = QStringLiteral("http://127.0.0.1:%1/slow.html").arg(server.serverPort());
+    reader.go(slow.toStdString());
+    QTRY_COMPARE_WITH_TIMEOUT(box->itemText(0), slow, kLoad);
+    QTRY_VERIFY_WITH_TIMEOUT(back->isEnabled(), kLoad);
+    QTRY_VERIFY_WITH_TIMEOUT(!clients.isEmpty(), kLoad);
+    QVERIFY(reader.web()->page()->isLoading());
+
+    const QByteArray page = "<html><head><title>Slow</title></head><body>slow</body></html>";
+    for (QTcpSocket* client : clients) {
+      client->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
+                    "Content-Length: " +
+                    QByteArray::number(page.size()) + "\r\n\r\n" + page);
+      client->disconnectFromHost();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reader.window->state().viewer.currentUrl, slow.toStdString(), kLoad);
+    QCOMPARE(reader.web()->title(), QStringLiteral("Slow"));
+    QCOMPARE(box->currentText(), slow);
+    QCOMPARE(box->itemText(0), slow);
     reader.window->close();
   }
 

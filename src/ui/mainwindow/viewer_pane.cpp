@@ -38,7 +38,8 @@
 
 namespace {
 
-// Longer than the engine takes to start a navigation it accepts.
+// Longer than the engine takes to open an archive page, short enough to
+// pass for at once on a slow one.
 constexpr int kShowLaterMs = 100;
 
 } // namespace
@@ -193,16 +194,19 @@ void ViewerPane::run(const std::function<void()>& command) {
 }
 
 void ViewerPane::navigate(const std::function<void()>& command) {
-  navigationStarted_ = false;
   guard_.run(command);
-  if (!navigationStarted_)
-    showLater_->start();
+  showLater_->start();
 }
 
 void ViewerPane::showState() {
   showLater_->stop();
   showAddress();
   emit stateChanged();
+}
+
+void ViewerPane::showStateUnlessHeld() {
+  if (!showLater_->isActive())
+    showState();
 }
 
 bool ViewerPane::eventFilter(QObject* watched, QEvent* event) {
@@ -406,9 +410,10 @@ void ViewerPane::deleteAllNotes() {
 }
 
 void ViewerPane::navigationStarts(const std::string& location) {
-  navigationStarted_ = true;
   ql::BeforeNavigate(state_, location);
-  showState();
+  // A page's own link is held as a command's navigation is.
+  if (!showLater_->isActive())
+    showLater_->start();
 }
 
 void ViewerPane::navigationEnded(const std::string& location) {
@@ -419,12 +424,10 @@ void ViewerPane::navigationEnded(const std::string& location) {
 
 void ViewerPane::statusTextChanged(const std::string& text) {
   ql::StatusTextChange(state_, text);
-  showAddress();
-  emit stateChanged();
+  showStateUnlessHeld();
 }
 
 void ViewerPane::progressChanged(int progress, int maximum) {
   ql::ProgressChange(state_, progress, maximum);
-  showAddress();
-  emit stateChanged();
+  showStateUnlessHeld();
 }

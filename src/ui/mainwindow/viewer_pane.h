@@ -97,12 +97,15 @@ private:
   void watchDownloads();
   void applyBrowserOptions();
   void fillHistoryMenu(QMenu* menu, bool back);
-  // Runs a command that navigates. The widgets follow when the browser
-  // reports the start, a moment later: drawn before, the window's paint
-  // would hold the engine's start back. A navigation that never starts
-  // shows them after a short wait.
+  // Runs a command that navigates. The widgets follow when the load ends,
+  // in the one paint that shows the page's title and tree: each paint
+  // composes the whole window on the main thread and holds the engine's
+  // load back. A load that takes longer, or never starts, shows them after
+  // a short wait.
   void navigate(const std::function<void()>& command);
   void showState();
+  // The state follows at once; the widgets wait while a load is held.
+  void showStateUnlessHeld();
   // The browser's events.
   void navigationStarts(const std::string& location);
   void navigationEnded(const std::string& location);
@@ -127,6 +130,5 @@ private:
   std::unique_ptr<NotePanelView> noteView_;
   ql::BrowserOptions browserOptions_;
   std::unique_ptr<QPrinter> printer_;
-  QTimer* showLater_ = nullptr;
-  bool navigationStarted_ = false;
+  QTimer* showLater_ = nullptr; // runs while the widgets wait for a load
 };

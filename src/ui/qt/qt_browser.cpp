@@ -208,10 +208,15 @@ bool QtBrowser::busy() const {
 void QtBrowser::setBodyBorderStyle(const std::string& style) {
   QString value = QString::fromStdString(style);
   value.remove(QLatin1Char('\'')).remove(QLatin1Char('\\'));
-  // The program's own world: it runs while the page's scripts are off.
-  view_->page()->runJavaScript(
+  // The page's own world while its scripts run: a world of the program's
+  // own is built for each page and torn down at the next navigation, which
+  // it holds back by some milliseconds. With the page's scripts off only
+  // the program's world runs.
+  QWebEnginePage* page = view_->page();
+  const bool pageScripts = page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
+  page->runJavaScript(
       QStringLiteral("if (document.body) document.body.style.borderStyle = '%1';").arg(value),
-      QWebEngineScript::ApplicationWorld);
+      pageScripts ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld);
 }
 
 } // namespace ql

@@ -124,9 +124,12 @@ bool NavigateComplete(MainState& state, Browser& browser, NoteView& note,
   // A page reached from a page outside the archive is opened once more
   // through the address box, which puts it at the top of the list. Letter
   // case is ignored here: the entry keeps the case it was first added with,
-  // and comparing exactly would reopen such a page without end.
-  if (!text::sameTextIgnoringCase(viewer.address.currentEntry(), viewer.currentUrl) ||
-      viewer.address.current() < 0)
+  // and comparing exactly would reopen such a page without end. A page that
+  // ends while a command's newer navigation has not started yet is being
+  // left: opened again, it would replace the page asked for.
+  if (!viewer.addressTyped &&
+      (!text::sameTextIgnoringCase(viewer.address.currentEntry(), viewer.currentUrl) ||
+       viewer.address.current() < 0))
     OpenLocation(state, browser, viewer.currentUrl);
   return synced;
 }

@@ -94,6 +94,22 @@ TEST_F(NavigationTest, ALinkFromAWebPageIsOpenedOnceMoreThroughTheAddressBox) {
   EXPECT_EQ(state.viewer.address.text, "http://quillora.example.org/news.html");
 }
 
+TEST_F(NavigationTest, APageEndingAfterTheReaderAskedForAnotherIsNotOpenedAgain) {
+  open(at("quicksort.html"));
+  OpenLocation(state, browser, at("merge_sort.html"));
+  BeforeNavigate(state, browser.pending.front());
+  browser.pending.pop_front();
+  // Its end comes after the next command, before the engine starts that one.
+  OpenLocation(state, browser, at("binary_search.html"));
+  NavigateComplete(state, browser, note, at("merge_sort.html"));
+  settle();
+  EXPECT_EQ(browser.navigations,
+            (Strings{at("quicksort.html"), at("merge_sort.html"), at("binary_search.html")}));
+  EXPECT_EQ(state.viewer.currentUrl, at("binary_search.html"));
+  EXPECT_EQ(state.viewer.address.text, at("binary_search.html"));
+  EXPECT_EQ(caption(), "Quillora 6 - Бинарный поиск");
+}
+
 TEST_F(NavigationTest, MailLinksChangeNothing) {
   open(at("quicksort.html"));
   const auto entries = history();
