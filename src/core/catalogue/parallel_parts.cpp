@@ -1,12 +1,29 @@
 #include "core/catalogue/parallel_parts.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace ql {
 namespace {
 
 // Set on the pool's threads and on a caller while its job runs.
 thread_local bool insideJob = false;
+
+// A search runs several jobs one after the other: a thread that sleeps
+// between them takes longer to wake than a job's part lasts, so each waits
+// busily this long before it sleeps.
+constexpr auto kBusyWait = std::chrono::microseconds(200);
+
+template <typename Done> bool waitedBusily(const Done& done) {
+  const auto until = std::chrono::steady_clock::now() + kBusyWait;
+  do {
+    for (int i = 0; i < 64; ++i)
+      if (done())
+        return true;
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < until);
+  return done();
+}
 
 } // namespace
 
@@ -17,7 +34,8 @@ unsigned HardwareThreads() {
 }
 
 unsigned PartsFor(std::size_t count, std::size_t each, unsigned threads) {
-  const std::size_t most = threads == 0 ? HardwareThreads() : threads;
+  constexpr std::size_t kPartsPerCore = 4;
+  const std::size_t most = threads == 0 ? kPartsPerCore * HardwareThreads() : threads;
   return static_cast<unsigned>(
       std::clamp<std::size_t>(count / std::max<std::size_t>(each, 1), 1, most));
 }
@@ -62,8 +80,10 @@ void WorkerPool::run(unsigned parts, const std::function<void(unsigned)>& job) {
   insideJob = true;
   takeParts();
   insideJob = false;
+  const auto finished = [this] { return unfinished_.load(std::memory_order_acquire) == 0; };
+  waitedBusily(finished);
   lock.lock();
-  done_.wait(lock, [this] { return unfinished_ == 0; });
+  done_.wait(lock, finished);
   job_ = nullptr;
   busy_ = false;
 }
@@ -85,15 +105,15 @@ void WorkerPool::takeParts() {
 void WorkerPool::work() {
   insideJob = true;
   unsigned long seen = 0;
-  std::unique_lock lock(mutex_);
   for (;;) {
+    waitedBusily([&] { return generation_.load(std::memory_order_acquire) != seen; });
+    std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
     if (stopping_)
       return;
     seen = generation_;
     lock.unlock();
     takeParts();
-    lock.lock();
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -14,7 +15,8 @@ namespace ql {
 unsigned HardwareThreads();
 
 // How many parts a job of `count` items splits into: at least `each` items
-// a part, at most `threads` parts (0: HardwareThreads()).
+// a part, at most `threads` parts. With 0, up to four a core: threads that
+// wake late find fewer parts left, and the others take them.
 unsigned PartsFor(std::size_t count, std::size_t each, unsigned threads);
 
 // Threads kept waiting for parts of a job: starting a thread costs about as
@@ -44,8 +46,9 @@ private:
   const std::function<void(unsigned)>* job_ = nullptr;
   unsigned parts_ = 0;
   unsigned next_ = 0;
-  unsigned unfinished_ = 0;
-  unsigned long generation_ = 0;
+  // Changed under the mutex; read without it while waiting busily.
+  std::atomic<unsigned> unfinished_{0};
+  std::atomic<unsigned long> generation_{0};
   bool busy_ = false;
   bool stopping_ = false;
   std::vector<std::thread> workers_;

@@ -218,7 +218,7 @@ void sortInParts(TreeNode** begin, TreeNode** end, int column, bool ascending, u
 
 void StableSortByText(TreeNode** begin, TreeNode** end, int column, bool ascending,
                       unsigned threads) {
-  constexpr std::size_t kNodesPerPart = 4096;
+  constexpr std::size_t kNodesPerPart = 2048;
   const unsigned parts = PartsFor(static_cast<std::size_t>(end - begin), kNodesPerPart, threads);
   if (parts <= 1)
     sortOnOneThread(begin, end, column, ascending);

@@ -81,7 +81,7 @@ void TreeList::appendTopCopies(const TreeNode* const* sources, std::size_t count
   beginUpdate();
   // One run of bytes and one of nodes for all copies, each copy padded as
   // appendTopCopy pads it; the copying itself runs in parts on all cores.
-  constexpr std::size_t kCopiesPerPart = 4096;
+  constexpr std::size_t kCopiesPerPart = 1024;
   const unsigned parts = PartsFor(count, kCopiesPerPart, 0);
   std::vector<std::size_t> starts(count + 1);
   RunInParts(count, parts, [&](unsigned, std::size_t from, std::size_t to) {

@@ -60,7 +60,8 @@ TEST(PartsFor, AtLeastSoManyItemsAPartAndNoMoreThanAsked) {
   EXPECT_EQ(PartsFor(99, 100, 8), 1U);
   EXPECT_EQ(PartsFor(450, 100, 8), 4U);
   EXPECT_EQ(PartsFor(100000, 100, 8), 8U);
-  EXPECT_LE(PartsFor(100000, 1, 0), HardwareThreads());
+  EXPECT_LE(PartsFor(100000, 1, 0), 4 * HardwareThreads());
+  EXPECT_GE(PartsFor(100000, 1, 0), HardwareThreads());
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TreeNode* AppendResult(const TreeNode& article, ResultList& list) {
 void AppendResults(const std::vector<const TreeNode*>& articles, ResultList& list) {
   const auto first = static_cast<std::size_t>(list.topCount());
   list.appendTopCopies(articles.data(), articles.size(), kColumnCount);
-  constexpr std::size_t kImagesPerPart = 4096;
+  constexpr std::size_t kImagesPerPart = 1024;
   RunInParts(articles.size(), PartsFor(articles.size(), kImagesPerPart, 0),
              [&](unsigned, std::size_t from, std::size_t to) {
                for (std::size_t i = from; i < to; ++i)

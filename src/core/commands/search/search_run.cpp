@@ -58,7 +58,7 @@ enum Answer : unsigned char { kPassedOver, kCandidate, kMissed, kFound };
 std::vector<unsigned char> judgeArticles(const std::vector<const TreeNode*>& articles,
                                          const SearchDialog& dialog, const ArticleMatcher* titles,
                                          unsigned threads) {
-  constexpr std::size_t kArticlesPerPart = 8192;
+  constexpr std::size_t kArticlesPerPart = 2048;
   std::vector<unsigned char> answers(articles.size());
   RunInParts(articles.size(), PartsFor(articles.size(), kArticlesPerPart, threads),
              [&](unsigned, std::size_t from, std::size_t to) {
