@@ -359,6 +359,7 @@ void TfmQL6Main::setBarStyle(ql::BarStyle style) {
 }
 
 void TfmQL6Main::applyStyle() {
+  styleApplied_ = true;
   const int index = static_cast<int>(style_);
   QToolBar* dxDockNote = viewer_->noteBar();
   for (QToolBar* bar : {tbNavigation, tbAddress, dxDockNote}) {
