@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <fstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -157,6 +158,52 @@ private slots:
     QCOMPARE(run.ui.messages[1].kind, ql::MessageKind::Warning);
     ql::test::FakeRestart restart;
     QVERIFY(!ql::RestartAfterImport(run.window->state(), run.window->closeResult(), restart));
+  }
+
+  // The stored look is on the bars when the window shows: its sheet, icon
+  // size and captions, each look with a sheet of its own.
+  void storedLookOnTheBars() {
+    struct Case {
+      int stored;
+      ql::BarStyle look;
+      QSize iconSize;
+      Qt::ToolButtonStyle buttons;
+    };
+    const Case cases[] = {
+        {0, ql::BarStyle::Standard, QSize(16, 16), Qt::ToolButtonIconOnly},
+        {1, ql::BarStyle::Enhanced, QSize(20, 20), Qt::ToolButtonTextBesideIcon},
+        {2, ql::BarStyle::Flat, QSize(16, 16), Qt::ToolButtonIconOnly},
+        {-1, ql::BarStyle::Standard, QSize(16, 16), Qt::ToolButtonIconOnly}, // no form.ini
+    };
+    QStringList sheets;
+    FakeSystem system;
+    for (const Case& c : cases) {
+      ql::test::TempDir dir;
+      fs::create_directories(dir / "base");
+      {
+        Run first(dir / "base", system); // writes the bars' layout
+        first.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(first.window.get()));
+        first.window->close();
+      }
+      if (c.stored < 0)
+        fs::remove(dir / "base" / "form.ini");
+      else
+        std::ofstream(dir / "base" / "form.ini")
+            << "[Properties]\nBarManager.Style=" << c.stored << "\n";
+      Run run(dir / "base", system);
+      run.window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+      QCOMPARE(run.window->barStyle(), c.look);
+      const auto* bar = run.window->findChild<QToolBar*>("tbNavigation");
+      QVERIFY(!bar->styleSheet().isEmpty());
+      QVERIFY(sheets.contains(bar->styleSheet()) == (c.stored < 0));
+      sheets << bar->styleSheet();
+      QCOMPARE(bar->iconSize(), c.iconSize);
+      QCOMPARE(bar->toolButtonStyle(), c.buttons);
+      QCOMPARE(run.window->findChild<QToolBar*>("tbAddress")->styleSheet(), bar->styleSheet());
+      run.window->close();
+    }
   }
 
   void layoutSurvivesRestart() {

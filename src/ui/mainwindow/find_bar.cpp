@@ -1,5 +1,7 @@
 #include "ui/mainwindow/find_bar.h"
 
+#include "ui/widgets/uStandardIcon.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +20,7 @@ QToolButton* findButton(const QString& name, const QString& hint, QStyle::Standa
   button->setObjectName(name);
   button->setToolTip(hint);
   button->setAutoRaise(true);
-  button->setIcon(parent->style()->standardIcon(icon));
+  button->setIcon(StandardIcon(parent->style(), icon));
   return button;
 }
 

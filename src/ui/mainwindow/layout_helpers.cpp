@@ -1,5 +1,7 @@
 #include "ui/mainwindow/layout_helpers.h"
 
+#include "ui/widgets/uStandardIcon.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -12,7 +14,7 @@ QToolButton* headerButton(const QString& name, const QString& hint, QStyle::Stan
   button->setToolTip(hint);
   button->setStatusTip(hint);
   button->setAutoRaise(true);
-  button->setIcon(parent->style()->standardIcon(icon));
+  button->setIcon(StandardIcon(parent->style(), icon));
   button->setIconSize(QSize(14, 14));
   button->setFixedSize(20, 20);
   return button;

@@ -198,6 +198,7 @@ private:
   ViewerPane* viewer_ = nullptr;
   ql::CloseResult closeResult_;
   ql::BarStyle style_ = ql::BarStyle::Standard;
+  bool styleApplied_ = false;
   bool shown_ = false;
   bool afterFirstShowPosted_ = false;
   bool closing_ = false;

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/uQL6Main.h"
 #include "ui/mainwindow/viewer_pane.h"
 #include "ui/widgets/uCommandIcons.h"
+#include "ui/widgets/uStandardIcon.h"
 #include "ui/widgets/uTreeModel.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ QIcon commandIcon(ql::CommandIcon icon, QStyle* style) {
   if (icon == ql::CommandIcon::Print)
     return PrinterIcon();
   const auto it = pixmaps.find(icon);
-  return it == pixmaps.end() ? QIcon() : style->standardIcon(*it);
+  return it == pixmaps.end() ? QIcon() : StandardIcon(style, *it);
 }
 
 // The three looks of the toolbars.
@@ -358,6 +359,7 @@ void TfmQL6Main::setBarStyle(ql::BarStyle style) {
 }
 
 void TfmQL6Main::applyStyle() {
+  styleApplied_ = true;
   const int index = static_cast<int>(style_);
   QToolBar* dxDockNote = viewer_->noteBar();
   for (QToolBar* bar : {tbNavigation, tbAddress, dxDockNote}) {

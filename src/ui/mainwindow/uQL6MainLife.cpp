@@ -38,12 +38,15 @@ TfmQL6Main::TfmQL6Main(const MainWindowSetup& setup, QWidget* parent)
   buildActions();
   buildMenus();
   buildToolbars();
-  applyStyle();
   connectViewerHandlers();
   qApp->installEventFilter(this);
 
   auto lifePorts = ports();
   ql::RunStartupSequence(state_, lifePorts, setup.treeParameter, setup.preload);
+  // The stored look is applied as the layout is restored; styling the bars
+  // once before that would only be undone, at the cost of a second polish.
+  if (!styleApplied_)
+    applyStyle();
   refreshCounts();
   leftPanel_->tree()->pullViewState();
   scheduleUpdate();
