@@ -195,8 +195,10 @@ bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure
   state.tree.beginUpdate();
   if (dialog.searchInFounded) {
     ClearTreeList(dialog.foundCopy);
+    Hits found;
     for (int i = 0; i < state.found.topCount(); ++i)
-      AppendResult(*state.found.top(i), dialog.foundCopy);
+      found.push_back(state.found.top(i));
+    AppendResults(found, dialog.foundCopy);
   }
   ClearTreeList(state.found);
   ui.progressOpen(kProgressCaption);
