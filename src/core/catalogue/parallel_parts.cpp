@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace ql {
 namespace {
@@ -62,13 +63,18 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::run(unsigned parts, const std::function<void(unsigned)>& job) {
-  std::unique_lock lock(mutex_);
-  if (insideJob || busy_ || workers_.empty()) {
-    lock.unlock();
+  if (!start(parts, job)) {
     for (unsigned part = 0; part < parts; ++part)
       job(part);
     return;
   }
+  finish();
+}
+
+bool WorkerPool::start(unsigned parts, const std::function<void(unsigned)>& job) {
+  std::unique_lock lock(mutex_);
+  if (insideJob || busy_ || workers_.empty())
+    return false;
   busy_ = true;
   job_ = &job;
   parts_ = parts;
@@ -77,29 +83,34 @@ void WorkerPool::run(unsigned parts, const std::function<void(unsigned)>& job) {
   ++generation_;
   lock.unlock();
   wake_.notify_all();
-  insideJob = true;
-  takeParts();
-  insideJob = false;
+  return true;
+}
+
+bool WorkerPool::takeOne() {
+  std::unique_lock lock(mutex_);
+  if (job_ == nullptr || next_ >= parts_)
+    return false;
+  const unsigned part = next_++;
+  const std::function<void(unsigned)>& job = *job_;
+  lock.unlock();
+  const bool wasInside = std::exchange(insideJob, true);
+  job(part);
+  insideJob = wasInside;
+  lock.lock();
+  if (--unfinished_ == 0)
+    done_.notify_one();
+  return true;
+}
+
+void WorkerPool::finish() {
+  while (takeOne()) {
+  }
   const auto finished = [this] { return unfinished_.load(std::memory_order_acquire) == 0; };
   waitedBusily(finished);
-  lock.lock();
+  std::unique_lock lock(mutex_);
   done_.wait(lock, finished);
   job_ = nullptr;
   busy_ = false;
-}
-
-// Runs parts of the current job until none is left.
-void WorkerPool::takeParts() {
-  std::unique_lock lock(mutex_);
-  while (job_ != nullptr && next_ < parts_) {
-    const unsigned part = next_++;
-    const std::function<void(unsigned)>& job = *job_;
-    lock.unlock();
-    job(part);
-    lock.lock();
-    if (--unfinished_ == 0)
-      done_.notify_one();
-  }
 }
 
 void WorkerPool::work() {
@@ -113,8 +124,37 @@ void WorkerPool::work() {
       return;
     seen = generation_;
     lock.unlock();
-    takeParts();
+    while (takeOne()) {
+    }
   }
+}
+
+BackgroundParts::BackgroundParts(unsigned parts, std::function<void(unsigned)> job)
+    : job_(std::move(job)), done_(std::make_unique<std::atomic<bool>[]>(parts)) {
+  marked_ = [this](unsigned part) {
+    job_(part);
+    done_[part].store(true, std::memory_order_release);
+  };
+  running_ = WorkerPool::shared().start(parts, marked_);
+  if (!running_)
+    for (unsigned part = 0; part < parts; ++part)
+      marked_(part);
+}
+
+BackgroundParts::~BackgroundParts() {
+  finish();
+}
+
+void BackgroundParts::waitFor(unsigned part) {
+  while (!done_[part].load(std::memory_order_acquire))
+    if (!WorkerPool::shared().takeOne())
+      std::this_thread::yield();
+}
+
+void BackgroundParts::finish() {
+  if (running_)
+    WorkerPool::shared().finish();
+  running_ = false;
 }
 
 } // namespace ql

@@ -4,8 +4,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace ql {
@@ -36,9 +38,16 @@ public:
   // or while another thread's job runs, runs on the caller alone.
   void run(unsigned parts, const std::function<void(unsigned)>& job);
 
+  // The same in steps, for a caller that goes on meanwhile: start gives
+  // false, and starts nothing, where run would run the job on the caller.
+  // `job` must live until finish, which runs the parts left on the caller
+  // and waits for all; takeOne runs one of them, false when none is left.
+  bool start(unsigned parts, const std::function<void(unsigned)>& job);
+  bool takeOne();
+  void finish();
+
 private:
   void work();
-  void takeParts();
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -53,6 +62,35 @@ private:
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
+
+// A job whose parts run on the shared workers while the caller goes on;
+// the caller waits for the parts it needs, running parts itself
+// meanwhile. Where the workers cannot take it, the parts run at once.
+class BackgroundParts {
+public:
+  BackgroundParts(unsigned parts, std::function<void(unsigned)> job);
+  ~BackgroundParts();
+  BackgroundParts(const BackgroundParts&) = delete;
+  BackgroundParts& operator=(const BackgroundParts&) = delete;
+
+  // Returns once `part` is done.
+  void waitFor(unsigned part);
+  // Returns once every part is done.
+  void finish();
+
+private:
+  std::function<void(unsigned)> job_;
+  std::function<void(unsigned)> marked_; // job_, then marks the part done
+  std::unique_ptr<std::atomic<bool>[]> done_;
+  bool running_ = false;
+};
+
+// `count` items left unfilled, for parts that each fill their own: filling
+// a large array first costs as much as the work.
+template <typename T> std::unique_ptr<T[]> UnfilledArray(std::size_t count) {
+  static_assert(std::is_trivially_default_constructible_v<T>);
+  return std::unique_ptr<T[]>(new T[count]);
+}
 
 // Calls fn(part, begin, end) for `parts` contiguous ranges of [0, count)
 // on the shared workers; returns when all are done.

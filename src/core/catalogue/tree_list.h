@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -91,6 +92,9 @@ private:
   std::int32_t valueCount_ = 0;
   bool expanded_ = false;
   bool selected_ = false;
+  // Another node reads the same bytes: they are never changed in place.
+  // Set on a source while a list shares it, which does not change it.
+  mutable bool sharesValues_ = false;
 };
 
 // Told about changes so that a view can mirror the tree. Inside a
@@ -124,9 +128,14 @@ public:
   // Appends at the top a node holding `source`'s first `columns` values
   // (empty ones where it has fewer), copied in one piece.
   TreeNode* appendTopCopy(const TreeNode& source, int columns);
-  // The same for `count` nodes in order, in one run of bytes; the list
-  // resets once instead of telling of each row.
-  void appendTopCopies(const TreeNode* const* sources, std::size_t count, int columns);
+  // The same for `count` nodes of `from` in order, without copying: each
+  // new node reads its first `columns` values where the source keeps them,
+  // and this list keeps those bytes. A later change of a value on either
+  // side writes new bytes, so neither sees the other's. The list resets
+  // once instead of telling of each row.
+  // `made` is called for each new node, on the thread that made it.
+  void appendTopShares(const TreeList& from, const TreeNode* const* sources, std::size_t count,
+                       int columns, const std::function<void(TreeNode&)>& made);
   // The sibling list that holds `node`'s children (top level for nullptr).
   int childCountOf(const TreeNode* parent) const;
   TreeNode* childOf(const TreeNode* parent, int index) const;

@@ -102,24 +102,32 @@ int CompareNodes(const TreeList& list, const TreeNode& a, const TreeNode& b) {
   return *x < *y ? -1 : (*x > *y ? 1 : 0);
 }
 
+ListOrder SortOrderOf(const TreeList& list) {
+  ListOrder order;
+  order.column = 0;
+  while (order.column < kColumnCount && list.sortDirection(order.column) == SortDirection::None)
+    ++order.column;
+  if (order.column == kColumnCount)
+    return order;
+  order.up = list.sortDirection(order.column) == SortDirection::Up;
+  order.byText = !text::trimmed(list.caption(order.column)).empty();
+  return order;
+}
+
 void SortTree(TreeList& list) {
-  int column = 0;
-  while (column < kColumnCount && list.sortDirection(column) == SortDirection::None)
-    ++column;
-  if (column == kColumnCount || list.empty())
-    return;
   // The column and its kind are the same for every pair: decide them once.
-  const bool up = list.sortDirection(column) == SortDirection::Up;
-  const bool textual = !text::trimmed(list.caption(column)).empty();
+  const ListOrder order = SortOrderOf(list);
+  if (order.column == kColumnCount || list.empty())
+    return;
   list.beginUpdate();
   // Trees are mostly saved sorted: checking is much cheaper than sorting.
-  if (textual) {
-    const auto less = [column, up](const TreeNode* a, const TreeNode* b) {
+  if (order.byText) {
+    const auto less = [column = order.column, up = order.up](const TreeNode* a, const TreeNode* b) {
       return up ? a->value(column) < b->value(column) : b->value(column) < a->value(column);
     };
     sortLevel(list, nullptr, [&](TreeNode** begin, TreeNode** end) {
       if (!std::is_sorted(begin, end, less))
-        StableSortByText(begin, end, column, up);
+        StableSortByText(begin, end, order.column, order.up);
     });
   } else {
     const auto less = [&list](const TreeNode* a, const TreeNode* b) {
@@ -131,6 +139,21 @@ void SortTree(TreeList& list) {
     });
   }
   list.endUpdate();
+}
+
+void SortLike(const TreeList& list, std::vector<const TreeNode*>& nodes) {
+  const ListOrder order = SortOrderOf(list);
+  if (order.column == kColumnCount)
+    return;
+  if (!order.byText) {
+    std::stable_sort(nodes.begin(), nodes.end(), [&list](const TreeNode* a, const TreeNode* b) {
+      return CompareNodes(list, *a, *b) < 0;
+    });
+    return;
+  }
+  // The sort only reads the nodes.
+  auto** begin = const_cast<TreeNode**>(nodes.data());
+  StableSortByText(begin, begin + nodes.size(), order.column, order.up);
 }
 
 std::int32_t NodeImageIndex(const TreeList& list, const TreeNode& node) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ql {
 
@@ -31,8 +32,20 @@ void SetupSearchColumns(TreeList& found);
 // negative, zero or positive.
 int CompareNodes(const TreeList& list, const TreeNode& a, const TreeNode& b);
 
+// The first column that has a sort direction (kColumnCount for none), the
+// direction, and whether the column is compared by its bytes (it has a
+// caption) or as a number.
+struct ListOrder {
+  int column = kColumnCount;
+  bool up = true;
+  bool byText = true;
+};
+ListOrder SortOrderOf(const TreeList& list);
+
 // Re-orders every sibling list of the tree by its active sort column.
 void SortTree(TreeList& list);
+// Puts nodes of any list in the order SortTree gives siblings of `list`.
+void SortLike(const TreeList& list, std::vector<const TreeNode*>& nodes);
 
 // Icon of a node, including the +1 of the highlighted pair when the node is
 // hot-tracked, selected or focused.

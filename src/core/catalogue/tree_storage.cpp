@@ -26,10 +26,12 @@ int floorLog2(std::uint32_t value) {
 } // namespace
 
 TreeStorage::TreeStorage(TreeStorage&& other) noexcept
-    : blocks_(std::move(other.blocks_)), latest_(other.latest_), next_(other.next_),
-      end_(other.end_), nextBlockSize_(other.nextBlockSize_), freeNodes_(other.freeNodes_),
+    : blocks_(std::move(other.blocks_)), borrowed_(std::move(other.borrowed_)),
+      latest_(other.latest_), next_(other.next_), end_(other.end_),
+      nextBlockSize_(other.nextBlockSize_), freeNodes_(other.freeNodes_),
       freeLists_(std::move(other.freeLists_)) {
   other.blocks_.clear();
+  other.borrowed_.clear();
   other.freeLists_.clear();
   other.latest_ = other.next_ = other.end_ = nullptr;
   other.nextBlockSize_ = 0;
@@ -40,6 +42,7 @@ TreeStorage& TreeStorage::operator=(TreeStorage&& other) noexcept {
   if (this != &other) {
     TreeStorage taken(std::move(other));
     std::swap(blocks_, taken.blocks_);
+    std::swap(borrowed_, taken.borrowed_);
     std::swap(latest_, taken.latest_);
     std::swap(next_, taken.next_);
     std::swap(end_, taken.end_);
@@ -163,6 +166,17 @@ bool TreeStorage::resizeLatest(const char* start, std::size_t oldSize, std::size
 
 void TreeStorage::adopt(std::unique_ptr<char[]> block) {
   blocks_.push_back(std::move(block));
+}
+
+void TreeStorage::keepBytesOf(const TreeStorage& other) {
+  if (&other == this)
+    return;
+  borrowed_.insert(borrowed_.end(), other.blocks_.begin(), other.blocks_.end());
+  borrowed_.insert(borrowed_.end(), other.borrowed_.begin(), other.borrowed_.end());
+  const auto byAddress = [](const auto& a, const auto& b) { return a.get() < b.get(); };
+  const auto sameAddress = [](const auto& a, const auto& b) { return a.get() == b.get(); };
+  std::sort(borrowed_.begin(), borrowed_.end(), byAddress);
+  borrowed_.erase(std::unique(borrowed_.begin(), borrowed_.end(), sameAddress), borrowed_.end());
 }
 
 void TreeStorage::clear() {

@@ -50,6 +50,9 @@ public:
   bool resizeLatest(const char* start, std::size_t oldSize, std::size_t newSize);
   // Keeps `block` (values read in place from a file) as long as the storage.
   void adopt(std::unique_ptr<char[]> block);
+  // Keeps every byte `other` holds now as long as this storage, for nodes
+  // here that read their values where `other` placed them.
+  void keepBytesOf(const TreeStorage& other);
   // `size` bytes, not filled. Large blocks ask for huge pages: filling them
   // then takes a page fault per 2 MB rather than per 4 KB.
   static std::unique_ptr<char[]> newBlock(std::size_t size);
@@ -59,7 +62,9 @@ public:
 private:
   char* cut(std::size_t size, std::size_t alignment);
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<std::shared_ptr<char[]>> blocks_;
+  // Other storages' blocks that nodes here read values from.
+  std::vector<std::shared_ptr<char[]>> borrowed_;
   char* latest_ = nullptr; // the latest allocation in the current block
   char* next_ = nullptr;
   char* end_ = nullptr;

@@ -53,6 +53,7 @@ void TreeNode::setValues(const std::vector<std::string_view>& values) {
   }
   values_ = packed;
   valueCount_ = static_cast<std::int32_t>(values.size());
+  sharesValues_ = false;
   owner_->notify([&](TreeListener& l) { l.valueChanged(this); });
 }
 
@@ -74,43 +75,31 @@ TreeNode* TreeList::appendTopCopy(const TreeNode& source, int columns) {
   return node;
 }
 
-void TreeList::appendTopCopies(const TreeNode* const* sources, std::size_t count, int columns) {
+void TreeList::appendTopShares(const TreeList& from, const TreeNode* const* sources,
+                               std::size_t count, int columns,
+                               const std::function<void(TreeNode&)>& made) {
   if (count == 0)
     return;
   columns = std::max(columns, 0);
   beginUpdate();
-  // One run of bytes and one of nodes for all copies, each copy padded as
-  // appendTopCopy pads it; the copying itself runs in parts on all cores.
-  constexpr std::size_t kCopiesPerPart = 1024;
-  const unsigned parts = PartsFor(count, kCopiesPerPart, 0);
-  std::vector<std::size_t> starts(count + 1);
-  RunInParts(count, parts, [&](unsigned, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      const int copied = copiedCount(*sources[i], columns);
-      starts[i + 1] =
-          packedSize(sources[i]->values_, copied) + 4 * static_cast<std::size_t>(columns - copied);
-    }
-  });
-  for (std::size_t i = 0; i < count; ++i)
-    starts[i + 1] += starts[i];
-  char* bytes = storage_.allocateBytes(starts[count]);
+  storage_.keepBytesOf(from.storage_);
   auto* nodes = static_cast<TreeNode*>(storage_.allocateNodes(count));
   const auto first = static_cast<std::size_t>(top_.count);
   storage_.reserve(top_, static_cast<std::int32_t>(first + count));
-  RunInParts(count, parts, [&](unsigned, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      const TreeNode& source = *sources[i];
-      const std::size_t size = packedSize(source.values_, copiedCount(source, columns));
-      char* at = bytes + starts[i];
-      if (size > 0)
-        std::memcpy(at, source.values_, size);
-      std::memset(at + size, 0, starts[i + 1] - starts[i] - size);
-      auto* node = new (nodes + i) TreeNode(this, nullptr);
-      node->values_ = at;
-      node->valueCount_ = columns;
-      top_.items[first + i] = node;
-    }
-  });
+  constexpr std::size_t kNodesPerPart = 2048;
+  RunInParts(count, PartsFor(count, kNodesPerPart, 0),
+             [&](unsigned, std::size_t begin, std::size_t end) {
+               for (std::size_t i = begin; i < end; ++i) {
+                 const TreeNode& source = *sources[i];
+                 auto* node = new (nodes + i) TreeNode(this, nullptr);
+                 node->values_ = source.values_;
+                 node->valueCount_ = copiedCount(source, columns);
+                 node->sharesValues_ = true;
+                 source.sharesValues_ = true;
+                 top_.items[first + i] = node;
+                 made(*node);
+               }
+             });
   top_.count = static_cast<std::int32_t>(first + count);
   endUpdate();
 }
@@ -124,7 +113,7 @@ void TreeList::setValue(TreeNode& node, int column, std::string_view text) {
     at += 4 + PackedLength(at);
   const bool stored = column < node.valueCount_;
   const std::size_t oldLength = stored ? PackedLength(at) : 0;
-  if (stored && oldLength == length) {
+  if (stored && oldLength == length && !node.sharesValues_) {
     if (length > 0)
       std::memmove(at + 4, text.data(), length);
     return;
@@ -138,7 +127,7 @@ void TreeList::setValue(TreeNode& node, int column, std::string_view text) {
   const auto tail = static_cast<std::size_t>(end - rest);
   const std::size_t oldSize = static_cast<std::size_t>(end - node.values_);
   const std::size_t newSize = head + padding + 4 + length + tail;
-  if (tail == 0 && storage_.resizeLatest(node.values_, oldSize, newSize)) {
+  if (tail == 0 && !node.sharesValues_ && storage_.resizeLatest(node.values_, oldSize, newSize)) {
     // The text may be part of the old value; its bytes lie after the length.
     std::memset(at, 0, padding);
     PackLength(at + padding, length);
@@ -155,6 +144,7 @@ void TreeList::setValue(TreeNode& node, int column, std::string_view text) {
     if (tail > 0)
       std::memcpy(packed + head + padding + 4 + length, rest, tail);
     node.values_ = packed;
+    node.sharesValues_ = false;
   }
   node.valueCount_ = std::max(node.valueCount_, column + 1);
 }

@@ -72,6 +72,18 @@ TEST(StableSortByText, LongListsOnSeveralThreadsKeepTheStableOrder) {
       {"ascending", 40000, [](std::size_t i, std::mt19937&) { return std::to_string(100000 + i); }},
       {"descending", 40000,
        [](std::size_t i, std::mt19937&) { return std::to_string(200000 - i); }},
+      {"words", 50000,
+       [](std::size_t, std::mt19937& r) {
+         // Like titles: a few long words, so that many values tie for
+         // their first 8, 16 or 24 bytes and more.
+         static const char* const words[] = {"programming",        "threads",   "in",
+                                             "for beginners",      "databases", "a",
+                                             "memory and pointers"};
+         std::string value;
+         for (std::size_t w = 1 + r() % 6; w > 0; --w)
+           value += std::string(words[r() % std::size(words)]) + ' ';
+         return value;
+       }},
       {"one crowd", 60000,
        [](std::size_t i, std::mt19937& r) {
          return i % 10 == 0 ? std::to_string(r() % 1000) : std::string("500");

@@ -1,10 +1,12 @@
 // Nodes and their values in the list's own storage: edits against a plain
 // model, values read in place from a file, nodes that never move, and
-// copies made in bulk.
+// nodes that share their values with another list's.
 #include "core/catalogue/tree_file.h"
 #include "core/catalogue/tree_list.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,11 +174,16 @@ public:
   int resets = 0;
 };
 
-// Copies made in bulk, in parts on several threads, hold what copies made
-// one at a time hold: values cut to the columns or padded with empty ones,
-// after the nodes already there, each node on its own and editable; the
-// list tells its view once.
-TEST(TreeStorage, BulkCopiesEqualCopiesMadeOneByOne) {
+Values firstValues(const TreeNode& node, int columns) {
+  Values values = valuesOf(node);
+  values.resize(std::min(values.size(), static_cast<std::size_t>(columns)));
+  return values;
+}
+
+// Shared nodes are made in parts on several threads: each holds its
+// source's first values, after the nodes already there, each node on its
+// own and editable; the list tells its view once.
+TEST(TreeStorage, SharedNodesHoldTheSourcesFirstValues) {
   TreeList source;
   std::vector<const TreeNode*> sources;
   for (int i = 0; i < 30000; ++i) {
@@ -186,28 +193,100 @@ TEST(TreeStorage, BulkCopiesEqualCopiesMadeOneByOne) {
     sources.push_back(node);
   }
   for (const int columns : {0, 3, kColumnCount}) {
-    TreeList single;
-    TreeList bulk;
-    single.appendTop()->setValue(ColTitle, "there before");
-    bulk.appendTop()->setValue(ColTitle, "there before");
-    for (const TreeNode* node : sources)
-      single.appendTopCopy(*node, columns);
+    TreeList shares;
+    shares.appendTop()->setValue(ColTitle, "there before");
     RowCounter counter;
-    bulk.setListener(&counter);
-    bulk.appendTopCopies(sources.data(), sources.size(), columns);
-    bulk.setListener(nullptr);
+    shares.setListener(&counter);
+    shares.appendTopShares(source, sources.data(), sources.size(), columns, [](TreeNode&) {});
+    shares.setListener(nullptr);
     EXPECT_EQ(counter.rows, 0);
     EXPECT_EQ(counter.resets, 1);
-    ASSERT_EQ(bulk.topCount(), single.topCount());
-    for (int i = 0; i < bulk.topCount(); ++i) {
-      ASSERT_EQ(valuesOf(*bulk.top(i)), valuesOf(*single.top(i))) << columns << " " << i;
-      ASSERT_EQ(bulk.top(i)->parent(), nullptr);
-      ASSERT_EQ(bulk.top(i)->childCount(), 0);
+    ASSERT_EQ(shares.topCount(), 30001);
+    EXPECT_EQ(shares.top(0)->value(ColTitle), "there before");
+    for (int i = 0; i < 30000; ++i) {
+      const TreeNode& node = *shares.top(i + 1);
+      ASSERT_EQ(valuesOf(node), firstValues(*sources[static_cast<std::size_t>(i)], columns))
+          << columns << " " << i;
+      ASSERT_EQ(node.parent(), nullptr);
+      ASSERT_EQ(node.childCount(), 0);
     }
-    bulk.top(1)->setValue(ColTitle, "edited");
-    bulk.deleteNode(bulk.top(2));
-    EXPECT_EQ(bulk.top(1)->value(ColTitle), "edited");
-    EXPECT_EQ(valuesOf(*bulk.top(2)), valuesOf(*single.top(3)));
+    shares.top(1)->setValue(ColTitle, "edited");
+    shares.deleteNode(shares.top(2));
+    EXPECT_EQ(shares.top(1)->value(ColTitle), "edited");
+    EXPECT_EQ(valuesOf(*shares.top(2)), firstValues(*sources[2], columns));
+  }
+}
+
+// A value changed on either side, in each way a change can reuse bytes
+// (the same length in place, the latest bytes grown or shrunk where they
+// lie, all values anew), leaves the other side as it was.
+TEST(TreeStorage, EditsOfSharedValuesStayOnTheirSide) {
+  struct Edit {
+    const char* name;
+    void (*apply)(TreeNode&);
+  };
+  const Edit edits[] = {
+      {"same length", [](TreeNode& n) { n.setValue(ColState, "9"); }},
+      {"longer last", [](TreeNode& n) { n.setValue(ColState, "3 and more"); }},
+      {"shorter last", [](TreeNode& n) { n.setValue(ColState, ""); }},
+      {"new column", [](TreeNode& n) { n.setValue(ColLook, "x"); }},
+      {"middle", [](TreeNode& n) { n.setValue(ColCount, "12345"); }},
+      {"all anew",
+       [](TreeNode& n) {
+         n.setValues({"t", "", "f", "s"});
+       }},
+  };
+  const Values before{"title", "", "file.html", "3"};
+  for (const Edit& edit : edits) {
+    for (const bool editShare : {false, true}) {
+      TreeList tree;
+      tree.appendTop()->setValue(ColTitle, "other");
+      TreeNode* article = tree.appendTop();
+      // Its values are the storage's latest bytes, which may grow in place.
+      for (int c = 0; c < 4; ++c)
+        article->setValue(c, before[static_cast<std::size_t>(c)]);
+      const TreeNode* source = article;
+      TreeList found;
+      found.appendTopShares(tree, &source, 1, kColumnCount, [](TreeNode&) {});
+      TreeNode* share = found.top(0);
+      TreeNode& edited = editShare ? *share : *article;
+      const TreeNode& other = editShare ? *article : *share;
+      edit.apply(edited);
+      edit.apply(edited);
+      EXPECT_EQ(valuesOf(other), before) << edit.name << (editShare ? ", share edited" : "");
+      EXPECT_NE(valuesOf(edited), before) << edit.name;
+    }
+  }
+}
+
+// Shared values outlive the list that placed them, also through a list
+// that shares another's shares; the checked build sees any freed byte read.
+TEST(TreeStorage, SharedValuesOutliveTheirSources) {
+  auto tree = std::make_unique<TreeList>();
+  std::vector<const TreeNode*> sources;
+  for (int i = 0; i < 5000; ++i) {
+    TreeNode* node = tree->appendTop();
+    node->setValue(ColTitle, "title " + std::to_string(i));
+    node->setValue(ColFileName, std::to_string(i) + ".html");
+    sources.push_back(node);
+  }
+  auto found = std::make_unique<TreeList>();
+  found->appendTopShares(*tree, sources.data(), sources.size(), kColumnCount, [](TreeNode&) {});
+  found->top(7)->setValue(ColTitle, "renamed in the results");
+  std::vector<const TreeNode*> results;
+  for (int i = 0; i < found->topCount(); ++i)
+    results.push_back(found->top(i));
+  TreeList copy;
+  copy.appendTopShares(*found, results.data(), results.size(), kColumnCount, [](TreeNode&) {});
+  tree->clear();
+  tree.reset();
+  found->clear();
+  found.reset();
+  ASSERT_EQ(copy.topCount(), 5000);
+  for (int i = 0; i < 5000; ++i) {
+    const std::string title = i == 7 ? "renamed in the results" : "title " + std::to_string(i);
+    ASSERT_EQ(copy.top(i)->value(ColTitle), title);
+    ASSERT_EQ(copy.top(i)->value(ColFileName), std::to_string(i) + ".html");
   }
 }
 

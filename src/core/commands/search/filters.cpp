@@ -50,7 +50,9 @@ void RunFilter(MainState& state, Ui& ui, const std::function<bool(const TreeNode
       }
     }
   }
-  AppendResults(hits, state.found);
+  // Put in order before they are appended, as a search's results are.
+  SortLike(state.found, hits);
+  AppendResults(state.tree, hits, state.found);
   ui.progressClose();
   FinishResults(state, ui);
   state.tree.endUpdate();

@@ -1,8 +1,11 @@
 #include "core/commands/search/results.h"
 
-#include "core/catalogue/parallel_parts.h"
 #include "core/catalogue/tree_ops.h"
 #include "core/state/main_state.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
 
 namespace ql::search {
 namespace {
@@ -26,30 +29,32 @@ void showPage(MainState& state, LeftPage page, TreeList& list) {
 
 } // namespace
 
+void SetFoundCountText(std::string& label, int count) {
+  // Runs refresh it every few articles: formatting through printf or a
+  // fresh string costs more than judging a title.
+  static constexpr std::string_view kPrefix = "Найдено статей: ";
+  std::array<char, 16> digits{};
+  char* end = std::to_chars(digits.data(), digits.data() + digits.size(), count).ptr;
+  label.assign(kPrefix).append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+}
+
 std::string FoundCountText(int count) {
-  // Runs refresh it every few articles: formatting through printf costs
-  // more than judging a title.
-  return "Найдено статей: " + std::to_string(count);
+  std::string label;
+  SetFoundCountText(label, count);
+  return label;
 }
 
 TreeNode* AppendResult(const TreeNode& article, ResultList& list) {
   return appendCopy(article, list);
 }
 
-void AppendResults(const std::vector<const TreeNode*>& articles, ResultList& list) {
-  const auto first = static_cast<std::size_t>(list.topCount());
-  list.appendTopCopies(articles.data(), articles.size(), kColumnCount);
-  constexpr std::size_t kImagesPerPart = 1024;
-  RunInParts(articles.size(), PartsFor(articles.size(), kImagesPerPart, 0),
-             [&](unsigned, std::size_t from, std::size_t to) {
-               for (std::size_t i = from; i < to; ++i)
-                 StoreNodeImage(list, *list.top(static_cast<int>(first + i)));
-             });
+void AppendResults(const TreeList& from, const std::vector<const TreeNode*>& articles,
+                   ResultList& list) {
+  list.appendTopShares(from, articles.data(), articles.size(), kColumnCount,
+                       [&list](TreeNode& item) { StoreNodeImage(list, item); });
 }
 
 TreeNode* AppendResult(const TreeNode& article, ResultList& list, std::string& countLabel) {
-  // Inserting each hit in order costs a linear shift per hit, quadratic for a
-  // run that finds most of the archive; FinishResults orders the list once.
   TreeNode* item = appendCopy(article, list);
   countLabel = FoundCountText(list.topCount());
   return item;
@@ -61,9 +66,6 @@ void FinishResults(MainState& state, Ui& ui) {
                kNothingFoundTopic);
   } else {
     state.search.page = LeftPage::Search;
-    // Stable by a strict order of the titles: each copy lands after its
-    // equals, where inserting it at its hit would have put it.
-    SortTree(state.found);
   }
   state.search.foundCountLabel = FoundCountText(state.found.topCount());
 }

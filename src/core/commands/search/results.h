@@ -16,17 +16,20 @@ inline constexpr int kNothingFoundTopic = 64;
 
 // "Найдено статей: %d", UTF-8.
 std::string FoundCountText(int count);
+// The same into `label`, reusing its room.
+void SetFoundCountText(std::string& label, int count);
 
 // Appends a copy of the article's five values, without refresh.
 TreeNode* AppendResult(const TreeNode& article, ResultList& list);
-// Copies of the articles in order, as AppendResult makes each.
-void AppendResults(const std::vector<const TreeNode*>& articles, ResultList& list);
-// With refresh: the count label follows. The copy goes to the end; the
-// run's FinishResults puts the list in order once.
+// Results for articles of `from` in order: each holds the article's first
+// five values as a copy would, read where the article keeps them.
+void AppendResults(const TreeList& from, const std::vector<const TreeNode*>& articles,
+                   ResultList& list);
+// With refresh: the count label follows. The copy goes to the end.
 TreeNode* AppendResult(const TreeNode& article, ResultList& list, std::string& countLabel);
 
-// End of a run: the nothing-found box or the result page in sort order
-// (stable: equal copies keep the order they were found in), then the count.
+// End of a run, which appended its results in the list's sort order: the
+// nothing-found box or the result page, then the count.
 void FinishResults(MainState& state, Ui& ui);
 
 // Page switching of the left panel.

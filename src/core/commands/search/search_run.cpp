@@ -1,9 +1,9 @@
 #include "core/commands/search/search_run.h"
 
-#include "core/catalogue/parallel_parts.h"
 #include "core/catalogue/tree_ops.h"
 #include "core/catalogue/tree_select.h"
 #include "core/commands/catalogue/move_nodes.h"
+#include "core/commands/search/article_judge.h"
 #include "core/commands/search/filters.h"
 #include "core/commands/search/results.h"
 #include "core/ports/text_measure.h"
@@ -20,61 +20,6 @@ std::string statusText(int position, int maximum) {
   return std::to_string(position) + " из " + std::to_string(maximum);
 }
 
-// clbStates: favourite, new, read, unread; other marks are never searched.
-bool markSelected(const SearchDialog& dialog, std::string_view mark) {
-  if (mark == kMarkFavorite)
-    return dialog.states[0].checked;
-  if (mark == kMarkNew)
-    return dialog.states[1].checked;
-  if (mark == kMarkRead)
-    return dialog.states[2].checked;
-  return mark.empty() && dialog.states[3].checked;
-}
-
-bool categoryChecked(const SearchDialog& dialog, std::string_view title) {
-  for (const auto& entry : dialog.cats)
-    if (text::sameTextIgnoringCase(entry.caption, title))
-      return entry.checked;
-  return false;
-}
-
-// The articles of the checked categories, in the order a run meets them.
-std::vector<const TreeNode*> checkedArticles(const MainState& state, const SearchDialog& dialog) {
-  std::vector<const TreeNode*> articles;
-  for (int c = 0; c < state.tree.topCount(); ++c) {
-    const TreeNode* category = state.tree.top(c);
-    if (categoryChecked(dialog, category->value(ColTitle)))
-      for (const TreeNode* sub : category->children())
-        articles.insert(articles.end(), sub->children().begin(), sub->children().end());
-  }
-  return articles;
-}
-
-enum Answer : unsigned char { kPassedOver, kCandidate, kMissed, kFound };
-
-// Which articles a run looks at (by their mark) and, with `titles`, which
-// of those it finds: judged in parts on all cores before the walk, which
-// then takes the answers in order between events.
-std::vector<unsigned char> judgeArticles(const std::vector<const TreeNode*>& articles,
-                                         const SearchDialog& dialog, const ArticleMatcher* titles,
-                                         unsigned threads) {
-  constexpr std::size_t kArticlesPerPart = 2048;
-  std::vector<unsigned char> answers(articles.size());
-  RunInParts(articles.size(), PartsFor(articles.size(), kArticlesPerPart, threads),
-             [&](unsigned, std::size_t from, std::size_t to) {
-               for (std::size_t i = from; i < to; ++i) {
-                 const TreeNode& article = *articles[i];
-                 if (!markSelected(dialog, article.value(ColState)))
-                   answers[i] = kPassedOver;
-                 else if (titles == nullptr)
-                   answers[i] = kCandidate;
-                 else
-                   answers[i] = titles->MatchTitle(article.value(ColTitle)) ? kFound : kMissed;
-               }
-             });
-  return answers;
-}
-
 MatchItem itemOf(const TreeNode& node) {
   return {node.value(ColTitle), node.value(ColFileName)};
 }
@@ -82,18 +27,17 @@ MatchItem itemOf(const TreeNode& node) {
 using Hits = std::vector<const TreeNode*>;
 
 // Before each article: events, then Esc. The window shows the count label
-// while it handles events; formatting it per hit costs more than judging a
-// title, so it follows every few articles (the run's end sets the last).
+// while it handles events; it follows every few articles (the run's end
+// sets the last).
 class RunSteps {
 public:
-  RunSteps(MainState& state, Ui& ui, const Hits& hits) : state_(state), ui_(ui), hits_(hits) {}
+  RunSteps(MainState& state, Ui& ui) : state_(state), ui_(ui) {}
 
-  // True when the run must stop.
-  bool cancelled() {
-    const int found = static_cast<int>(hits_.size());
+  // True when the run must stop; `found` so far.
+  bool cancelled(std::size_t found) {
     if (++articles_ % kLabelEvery == 0 && found != labelled_) {
       labelled_ = found;
-      state_.search.foundCountLabel = FoundCountText(labelled_);
+      SetFoundCountText(state_.search.foundCountLabel, static_cast<int>(labelled_));
     }
     ui_.processEvents();
     return ui_.cancelRequested();
@@ -103,15 +47,14 @@ private:
   static constexpr int kLabelEvery = 16;
   MainState& state_;
   Ui& ui_;
-  const Hits& hits_;
   int articles_ = 0;
-  int labelled_ = 0; // the label before the first hit stays as it was
+  std::size_t labelled_ = 0; // the label before the first hit stays as it was
 };
 
 void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure& measure,
                    ParallelMatcher& matcher, Hits& hits) {
   const int count = dialog.foundCopy.topCount();
-  RunSteps steps(state, ui, hits);
+  RunSteps steps(state, ui);
   for (int i = 0; i < count; ++i) {
     const TreeNode* item = dialog.foundCopy.top(i);
     ui.progressOuter(i + 1, count);
@@ -119,26 +62,27 @@ void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, const TextMea
     ui.progressText(statusText(i + 1, count),
                     text::toUtf8(FitTextToWidth(std::string(item->value(ColTitle)),
                                                 measure.progressTextWidth(), measure)));
-    if (steps.cancelled())
+    if (steps.cancelled(hits.size()))
       return;
     if (matcher.matches(static_cast<std::size_t>(i)))
       hits.push_back(item);
   }
 }
 
-// `judge(n, answer)` answers for the n-th article looked at, given its
-// answer from judgeArticles.
-template <typename Judge>
-void searchTree(MainState& state, SearchDialog& dialog, Ui& ui,
-                const std::vector<const TreeNode*>& articles,
-                const std::vector<unsigned char>& answers, Hits& hits, Judge&& judge) {
+// Walks the checked categories with the run's progress and steps; `take(n,
+// answer)` is told of the n-th article looked at and says whether it was
+// found. Gives how many articles the run met.
+template <typename Take>
+std::size_t walkTree(MainState& state, SearchDialog& dialog, Ui& ui, ArticleJudge& judge,
+                     Take&& take) {
   const int categories = state.tree.topCount();
   std::size_t at = 0;
   std::size_t next = 0;
-  RunSteps steps(state, ui, hits);
+  std::size_t found = 0;
+  RunSteps steps(state, ui);
   for (int c = 0; c < categories; ++c) {
     const TreeNode* category = state.tree.top(c);
-    if (!categoryChecked(dialog, category->value(ColTitle)))
+    if (!CategoryChecked(dialog, category->value(ColTitle)))
       continue;
     ui.progressOuter(c + 1, categories);
     ui.progressInner(0, category->childCount());
@@ -147,15 +91,52 @@ void searchTree(MainState& state, SearchDialog& dialog, Ui& ui,
       ui.progressInner(s + 1, category->childCount());
       const std::size_t end = at + static_cast<std::size_t>(category->child(s)->childCount());
       for (; at < end; ++at) {
-        if (answers[at] == kPassedOver)
+        const unsigned char answer = judge.answer(at);
+        if (answer == kPassedOver)
           continue;
-        if (steps.cancelled())
-          return;
-        if (judge(next++, answers[at]))
-          hits.push_back(articles[at]);
+        if (steps.cancelled(found))
+          return at;
+        if (take(next++, answer))
+          ++found;
       }
     }
   }
+  return at;
+}
+
+// Over the checked categories of the tree: the hits, in the result list's
+// order.
+Hits searchTree(MainState& state, SearchDialog& dialog, Ui& ui, const ArticleMatcher& matcher,
+                bool titlesOnly, unsigned threads) {
+  const ListOrder order = SortOrderOf(state.found);
+  const int sortColumn = order.column < kColumnCount && order.byText ? order.column : -1;
+  ArticleJudge judge(state.tree, dialog, titlesOnly ? &matcher : nullptr, sortColumn, order.up,
+                     threads);
+  if (titlesOnly) {
+    const std::size_t met =
+        walkTree(state, dialog, ui, judge,
+                 [](std::size_t, unsigned char answer) { return answer == kFound; });
+    Hits hits = judge.foundInOrder(met);
+    if (sortColumn < 0)
+      SortLike(state.found, hits);
+    return hits;
+  }
+  const Hits candidates = judge.picked();
+  std::vector<MatchItem> items;
+  items.reserve(candidates.size());
+  for (const TreeNode* article : candidates)
+    items.push_back(itemOf(*article));
+  ParallelMatcher parallel(matcher, std::move(items),
+                           threads == 0 ? ParallelMatcher::defaultThreads() : threads);
+  Hits hits;
+  walkTree(state, dialog, ui, judge, [&](std::size_t n, unsigned char) {
+    if (!parallel.matches(n))
+      return false;
+    hits.push_back(candidates[n]);
+    return true;
+  });
+  SortLike(state.found, hits);
+  return hits;
 }
 
 } // namespace
@@ -198,7 +179,7 @@ bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure
     Hits found;
     for (int i = 0; i < state.found.topCount(); ++i)
       found.push_back(state.found.top(i));
-    AppendResults(found, dialog.foundCopy);
+    AppendResults(state.found, found, dialog.foundCopy);
   }
   ClearTreeList(state.found);
   ui.progressOpen(kProgressCaption);
@@ -216,33 +197,21 @@ bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure
 
     const bool inFound = dialog.searchInFounded && dialog.searchInFoundedEnabled;
     const ArticleMatcher matcher(*criteria, state.baseDir);
-    Hits hits;
     if (inFound) {
       std::vector<MatchItem> items;
       for (int i = 0; i < dialog.foundCopy.topCount(); ++i)
         items.push_back(itemOf(*dialog.foundCopy.top(i)));
       ParallelMatcher parallel(matcher, std::move(items),
                                threads == 0 ? ParallelMatcher::defaultThreads() : threads);
+      Hits hits;
       searchInFound(state, dialog, ui, measure, parallel, hits);
+      SortLike(state.found, hits);
+      AppendResults(dialog.foundCopy, hits, state.found);
     } else {
-      const std::vector<const TreeNode*> articles = checkedArticles(state, dialog);
-      const std::vector<unsigned char> answers =
-          judgeArticles(articles, dialog, criteria->titlesOnly ? &matcher : nullptr, threads);
-      if (criteria->titlesOnly) {
-        searchTree(state, dialog, ui, articles, answers, hits,
-                   [](std::size_t, unsigned char answer) { return answer == kFound; });
-      } else {
-        std::vector<MatchItem> items;
-        for (std::size_t i = 0; i < articles.size(); ++i)
-          if (answers[i] == kCandidate)
-            items.push_back(itemOf(*articles[i]));
-        ParallelMatcher parallel(matcher, std::move(items),
-                                 threads == 0 ? ParallelMatcher::defaultThreads() : threads);
-        searchTree(state, dialog, ui, articles, answers, hits,
-                   [&](std::size_t n, unsigned char) { return parallel.matches(n); });
-      }
+      AppendResults(state.tree,
+                    searchTree(state, dialog, ui, matcher, criteria->titlesOnly, threads),
+                    state.found);
     }
-    AppendResults(hits, state.found);
   }
 
   dialog.searchInFoundedEnabled = !state.found.empty();

@@ -156,14 +156,20 @@ TEST(AppendResult, RunOrderEqualsInsertingEachHitInOrder) {
     ResultList reference;
     SetupSearchColumns(reference);
     TreeList source;
+    ResultList appended;
+    std::string label;
+    std::vector<const TreeNode*> found;
     for (int i = 0; i < hits; ++i) {
       TreeNode* article = source.appendTop();
       article->setValue(ColTitle, win(titles[random() % std::size(titles)]));
       article->setValue(ColFileName, std::to_string(i));
-      AppendResult(*article, state.found, state.search.foundCountLabel);
-      EXPECT_EQ(state.search.foundCountLabel, FoundCountText(i + 1));
+      found.push_back(article);
+      AppendResult(*article, appended, label);
+      EXPECT_EQ(label, FoundCountText(i + 1));
       insertOneByOne(*article, reference);
     }
+    SortLike(state.found, found);
+    AppendResults(source, found, state.found);
     FinishResults(state, ui);
     ASSERT_EQ(fileNames(state.found), fileNames(reference)) << "round " << round;
   }

@@ -4,6 +4,7 @@
 #include "support/fixed_width_measure.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace ql::search {
 namespace {
@@ -261,10 +262,10 @@ TEST_F(SearchRunTest, ThreadsDoNotChangeTheResults) {
   EXPECT_EQ(runs[0], runs[2]);
 }
 
-// Big enough that titles are judged, results copied and sorted in parts on
+// Big enough that titles are judged, results made and sorted in parts on
 // several threads. The model: walk the articles in order, keep those with
 // a searched mark whose title holds the word in either case, stop before
-// the article where Esc is seen, then sort stably by title.
+// the article where Esc is seen, then sort stably as the list sorts.
 TEST_F(SearchRunTest, LargeTitleSearchesMatchAWalkInOrder) {
   const char* marks[] = {"", "1", "2", "3", "x"};
   const char* titles[] = {"Потоки и БАЗЫ", "базы", "Сеть", "Ещё базы данных", "базы"};
@@ -292,8 +293,23 @@ TEST_F(SearchRunTest, LargeTitleSearchesMatchAWalkInOrder) {
   }
   state.tree.clear();
   test::buildTree(state.tree, categories);
-  for (const int escAt : {0, 20000}) {
-    for (const unsigned threads : {1u, 4u}) {
+  // The result list's order: by title (as it starts), by file name down,
+  // or none, the order of the run.
+  enum class Order { Titles, FilesDown, None };
+  const auto setOrder = [&](Order order) {
+    state.found.setSortDirection(ColTitle,
+                                 order == Order::Titles ? SortDirection::Up : SortDirection::None);
+    state.found.setSortDirection(ColFileName, order == Order::FilesDown ? SortDirection::Down
+                                                                        : SortDirection::None);
+  };
+  for (const auto& [escAt, threads, order] : {std::tuple{0, 1u, Order::Titles},
+                                              {0, 4u, Order::Titles},
+                                              {20000, 1u, Order::Titles},
+                                              {20000, 4u, Order::Titles},
+                                              {0, 4u, Order::FilesDown},
+                                              {20000, 4u, Order::None}}) {
+    {
+      setOrder(order);
       OpenSearchDialog(state, dialog);
       type("базы");
       dialog.searchInCaptions = true;
@@ -312,9 +328,13 @@ TEST_F(SearchRunTest, LargeTitleSearchesMatchAWalkInOrder) {
             article.title.find("БАЗЫ") != std::string::npos)
           expected.push_back(&article);
       }
-      std::stable_sort(expected.begin(), expected.end(), [](const Article* a, const Article* b) {
-        return win(a->title) < win(b->title);
-      });
+      if (order == Order::Titles)
+        std::stable_sort(expected.begin(), expected.end(), [](const Article* a, const Article* b) {
+          return win(a->title) < win(b->title);
+        });
+      if (order == Order::FilesDown)
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Article* a, const Article* b) { return a->file > b->file; });
       ASSERT_EQ(state.found.topCount(), static_cast<int>(expected.size()))
           << "Esc at " << escAt << ", threads " << threads;
       for (int i = 0; i < state.found.topCount(); ++i) {
@@ -331,6 +351,7 @@ TEST_F(SearchRunTest, LargeTitleSearchesMatchAWalkInOrder) {
       EXPECT_EQ(state.search.foundCountLabel, "Найдено статей: " + std::to_string(expected.size()));
     }
   }
+  setOrder(Order::Titles);
 }
 
 } // namespace

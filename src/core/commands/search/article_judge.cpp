@@ -1,0 +1,139 @@
+#include "core/commands/search/article_judge.h"
+
+#include "core/catalogue/tree_ops.h"
+#include "core/search/match.h"
+#include "core/text/title_key.h"
+
+#include <algorithm>
+namespace ql::search {
+namespace {
+
+// clbStates: favourite, new, read, unread; other marks are never searched.
+bool markSelected(const SearchDialog& dialog, std::string_view mark) {
+  if (mark == kMarkFavorite)
+    return dialog.states[0].checked;
+  if (mark == kMarkNew)
+    return dialog.states[1].checked;
+  if (mark == kMarkRead)
+    return dialog.states[2].checked;
+  return mark.empty() && dialog.states[3].checked;
+}
+
+} // namespace
+
+bool CategoryChecked(const SearchDialog& dialog, std::string_view title) {
+  for (const auto& entry : dialog.cats)
+    if (text::sameTextIgnoringCase(entry.caption, title))
+      return entry.checked;
+  return false;
+}
+
+ArticleJudge::ArticleJudge(const TreeList& tree, const SearchDialog& dialog,
+                           const ArticleMatcher* titles, int sortColumn, bool ascending,
+                           unsigned threads)
+    : dialog_(dialog), titles_(titles), sortColumn_(titles != nullptr ? sortColumn : -1),
+      ascending_(ascending) {
+  std::size_t at = 0;
+  for (int c = 0; c < tree.topCount(); ++c) {
+    const TreeNode* category = tree.top(c);
+    if (!CategoryChecked(dialog, category->value(ColTitle)))
+      continue;
+    for (const TreeNode* sub : category->children()) {
+      subs_.push_back(sub);
+      starts_.push_back(at);
+      at += static_cast<std::size_t>(sub->childCount());
+    }
+  }
+  starts_.push_back(at);
+  answers_.resize(at);
+  constexpr std::size_t kArticlesPerPart = 2048;
+  parts_.resize(PartsFor(at, kArticlesPerPart, threads));
+  job_ = std::make_unique<BackgroundParts>(static_cast<unsigned>(parts_.size()),
+                                           [this](unsigned part) { judge(part); });
+}
+
+void ArticleJudge::judge(unsigned index) {
+  Part& part = parts_[index];
+  const std::size_t from = partStart(index);
+  const std::size_t to = partStart(index + 1);
+  if (from >= to)
+    return;
+  part.picked.reserve(to - from);
+  part.articles.reserve(to - from);
+  if (sortColumn_ >= 0)
+    part.texts.reserve(to - from);
+  // The last subcategory that starts at or before `from` holds it.
+  auto s = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end() - 1, from) -
+                                    starts_.begin() - 1);
+  for (std::size_t i = from; i < to; ++s) {
+    const auto articles = subs_[s]->children();
+    for (std::size_t k = i - starts_[s]; k < articles.size() && i < to; ++k, ++i) {
+      const TreeNode& article = *articles[k];
+      unsigned char answer = kCandidate;
+      if (!markSelected(dialog_, article.value(ColState)))
+        answer = kPassedOver;
+      else if (titles_ != nullptr)
+        answer = titles_->MatchTitle(article.value(ColTitle)) ? kFound : kMissed;
+      answers_[i] = answer;
+      if (answer != kCandidate && answer != kFound)
+        continue;
+      part.picked.push_back(&article);
+      part.articles.push_back(static_cast<std::uint32_t>(i));
+      if (sortColumn_ >= 0)
+        part.texts.push_back(TextToOrder::of(article.value(sortColumn_)));
+    }
+  }
+}
+
+unsigned char ArticleJudge::answer(std::size_t i) {
+  while (i >= readyEnd_) {
+    job_->waitFor(nextPart_);
+    readyEnd_ = partStart(++nextPart_);
+  }
+  return answers_[i];
+}
+
+std::vector<const TreeNode*> ArticleJudge::picked() {
+  job_->finish();
+  std::vector<const TreeNode*> all;
+  for (const Part& part : parts_)
+    all.insert(all.end(), part.picked.begin(), part.picked.end());
+  return all;
+}
+
+std::vector<const TreeNode*> ArticleJudge::foundInOrder(std::size_t met) {
+  job_->finish();
+  // Where each part's picks before `met` go, parts in order.
+  std::vector<std::size_t> starts(parts_.size() + 1, 0);
+  for (std::size_t p = 0; p < parts_.size(); ++p) {
+    const std::vector<std::uint32_t>& articles = parts_[p].articles;
+    starts[p + 1] =
+        starts[p] + static_cast<std::size_t>(
+                        std::lower_bound(articles.begin(), articles.end(), met) - articles.begin());
+  }
+  const std::size_t count = starts.back();
+  std::vector<const TreeNode*> found(count);
+  const auto texts = UnfilledArray<TextToOrder>(sortColumn_ >= 0 ? count : 0);
+  RunInParts(parts_.size(), static_cast<unsigned>(parts_.size()),
+             [&](unsigned, std::size_t from, std::size_t to) {
+               for (std::size_t p = from; p < to; ++p) {
+                 const std::size_t kept = starts[p + 1] - starts[p];
+                 std::copy_n(parts_[p].picked.begin(), kept, found.begin() + starts[p]);
+                 if (sortColumn_ >= 0)
+                   std::copy_n(parts_[p].texts.begin(), kept, texts.get() + starts[p]);
+               }
+             });
+  if (sortColumn_ < 0)
+    return found;
+  const std::vector<std::uint32_t> order = StableTextOrder({texts.get(), count}, ascending_);
+  std::vector<const TreeNode*> ordered(count);
+  constexpr std::size_t kFoundPerPart = 4096;
+  RunInParts(count, PartsFor(count, kFoundPerPart, 0),
+             [&](unsigned, std::size_t from, std::size_t to) {
+               for (std::size_t i = from; i < to; ++i)
+                 ordered[i] = found[order[i]];
+             });
+  return ordered;
+}
+
+} // namespace ql::search

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/catalogue/parallel_parts.h"
+#include "core/catalogue/text_order.h"
+#include "core/catalogue/tree_list.h"
+#include "core/forms/search_dialog.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace ql::search {
+
+class ArticleMatcher;
+
+// What a run knows of an article before it walks the tree.
+enum Answer : unsigned char { kPassedOver, kCandidate, kMissed, kFound };
+
+bool CategoryChecked(const SearchDialog& dialog, std::string_view title);
+
+// Judges the articles of the checked categories in parts on the workers,
+// in the order a run meets them, while the run walks them: which it looks
+// at by their mark and, with `titles`, which of those it finds, with their
+// values of a sort column read while the article is at hand.
+class ArticleJudge {
+public:
+  // `sortColumn` is -1 for none; `threads` bounds the parts (0: all cores).
+  ArticleJudge(const TreeList& tree, const SearchDialog& dialog, const ArticleMatcher* titles,
+               int sortColumn, bool ascending, unsigned threads);
+
+  std::size_t count() const { return answers_.size(); }
+  // The answer for the i-th article, asked for in order.
+  unsigned char answer(std::size_t i);
+  // The candidates (judged by mark only) or the found articles, in order.
+  std::vector<const TreeNode*> picked();
+  // The found articles among the first `met`, in the stable order of their
+  // values of the sort column when there is one, else in the run's order.
+  std::vector<const TreeNode*> foundInOrder(std::size_t met);
+
+private:
+  struct Part {
+    std::vector<const TreeNode*> picked;
+    std::vector<std::uint32_t> articles; // each pick's article
+    std::vector<TextToOrder> texts;      // each found one's value
+  };
+
+  std::size_t partStart(std::size_t part) const { return count() * part / parts_.size(); }
+  void judge(unsigned part);
+
+  const SearchDialog& dialog_;
+  const ArticleMatcher* titles_;
+  int sortColumn_;
+  bool ascending_;
+  std::vector<const TreeNode*> subs_; // of the checked categories
+  std::vector<std::size_t> starts_;   // each one's first article; the count last
+  std::vector<unsigned char> answers_;
+  std::vector<Part> parts_;
+  std::size_t readyEnd_ = 0; // answers before it are known
+  unsigned nextPart_ = 0;
+  std::unique_ptr<BackgroundParts> job_;
+};
+
+} // namespace ql::search
