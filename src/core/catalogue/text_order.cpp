@@ -23,10 +23,12 @@ constexpr std::size_t kDeepest = 256;
 constexpr std::size_t kChunks = TextToOrder::kChunks;
 constexpr std::size_t kChunkBytes = 8 * kChunks;
 
+using Prefix = std::array<std::uint64_t, kChunks>;
+
 // A text's bytes [offset, offset + kChunkBytes) of the pass, as keyOf
 // gives them, and its position.
 struct Keyed {
-  std::array<std::uint64_t, kChunks> keys;
+  Prefix keys;
   std::uint32_t index;
 };
 
@@ -67,8 +69,8 @@ public:
   // Items keyed by leadingOf.
   void sortLeading(Keyed* items, std::size_t count) { split(items, count, 0, 7, 0); }
 
-  // The first key, which alone orders texts between runs.
-  std::uint64_t firstKeyOf(std::uint32_t index) const { return keyOf(texts_[index].leading[0]); }
+  // The keys of the leading bytes, which alone order texts between runs.
+  Prefix prefixOf(std::uint32_t index) const { return leadingOf(index).keys; }
 
 private:
   std::uint64_t keyOf(std::uint64_t chunk) const { return ascending_ ? chunk : ~chunk; }
@@ -171,19 +173,19 @@ std::vector<std::uint32_t> orderOnOneThread(std::span<const TextToOrder> texts, 
 
 // Splits the texts into `parts` runs by leading bytes sampled from them, so
 // that every text of a run comes before every text of the next: texts whose
-// leading bytes are equal stay in one run, in their order. Then each thread
-// sorts runs of its own.
+// first kChunkBytes bytes are equal stay in one run, in their order. Then
+// each thread sorts runs of its own.
 std::vector<std::uint32_t> orderInParts(std::span<const TextToOrder> texts, bool ascending,
                                         unsigned parts) {
   const std::size_t count = texts.size();
   const TextOrder keys(texts.data(), ascending, 0);
   constexpr std::size_t kSamplesPerPart = 64;
-  std::vector<std::uint64_t> samples;
+  std::vector<Prefix> samples;
   const std::size_t sampleCount = parts * kSamplesPerPart;
   for (std::size_t s = 0; s < sampleCount; ++s)
-    samples.push_back(keys.firstKeyOf(static_cast<std::uint32_t>(s * count / sampleCount)));
+    samples.push_back(keys.prefixOf(static_cast<std::uint32_t>(s * count / sampleCount)));
   std::sort(samples.begin(), samples.end());
-  std::vector<std::uint64_t> splitters;
+  std::vector<Prefix> splitters;
   for (unsigned part = 1; part < parts; ++part)
     splitters.push_back(samples[part * kSamplesPerPart]);
 
@@ -192,7 +194,7 @@ std::vector<std::uint32_t> orderInParts(std::span<const TextToOrder> texts, bool
   std::vector<std::vector<std::size_t>> sizes(parts, std::vector<std::size_t>(parts, 0));
   RunInParts(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-      const std::uint64_t key = keys.firstKeyOf(static_cast<std::uint32_t>(i));
+      const Prefix key = keys.prefixOf(static_cast<std::uint32_t>(i));
       const auto run =
           std::upper_bound(splitters.begin(), splitters.end(), key) - splitters.begin();
       runOf[i] = static_cast<std::uint16_t>(run);
@@ -229,7 +231,7 @@ std::vector<std::uint32_t> orderInParts(std::span<const TextToOrder> texts, bool
   return positions;
 }
 
-constexpr std::size_t kTextsPerPart = 2048;
+constexpr std::size_t kTextsPerPart = 1024;
 
 } // namespace
 

@@ -85,12 +85,11 @@ void ArticleJudge::judge(unsigned index) {
   }
 }
 
-unsigned char ArticleJudge::answer(std::size_t i) {
+void ArticleJudge::waitForPartOf(std::size_t i) {
   while (i >= readyEnd_) {
     job_->waitFor(nextPart_);
     readyEnd_ = partStart(++nextPart_);
   }
-  return answers_[i];
 }
 
 std::vector<const TreeNode*> ArticleJudge::picked() {

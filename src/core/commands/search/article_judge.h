@@ -31,7 +31,11 @@ public:
 
   std::size_t count() const { return answers_.size(); }
   // The answer for the i-th article, asked for in order.
-  unsigned char answer(std::size_t i);
+  unsigned char answer(std::size_t i) {
+    if (i >= readyEnd_)
+      waitForPartOf(i);
+    return answers_[i];
+  }
   // The candidates (judged by mark only) or the found articles, in order.
   std::vector<const TreeNode*> picked();
   // The found articles among the first `met`, in the stable order of their
@@ -47,6 +51,7 @@ private:
 
   std::size_t partStart(std::size_t part) const { return count() * part / parts_.size(); }
   void judge(unsigned part);
+  void waitForPartOf(std::size_t i);
 
   const SearchDialog& dialog_;
   const ArticleMatcher* titles_;
