@@ -26,10 +26,10 @@ constexpr std::size_t kChunkBytes = 8 * kChunks;
 using Prefix = std::array<std::uint64_t, kChunks>;
 
 // A text's bytes [offset, offset + kChunkBytes) of the pass, as keyOf
-// gives them, and its position.
+// gives them, and the text.
 struct Keyed {
   Prefix keys;
-  std::uint32_t index;
+  const TextToOrder* text;
 };
 
 std::uint64_t chunkAt(std::string_view text, std::size_t offset) {
@@ -56,25 +56,22 @@ std::uint64_t chunkAt(std::string_view text, std::size_t offset) {
 // bytes tie.
 class TextOrder {
 public:
-  TextOrder(const TextToOrder* texts, bool ascending, std::size_t most)
-      : texts_(texts), ascending_(ascending), scratch_(UnfilledArray<Keyed>(most)) {}
+  TextOrder(bool ascending, std::size_t most)
+      : ascending_(ascending), scratch_(UnfilledArray<Keyed>(most)) {}
 
-  Keyed leadingOf(std::uint32_t index) const {
-    Keyed item{{}, index};
+  Keyed leadingOf(const TextToOrder& text) const {
+    Keyed item{{}, &text};
     for (std::size_t c = 0; c < kChunks; ++c)
-      item.keys[c] = keyOf(texts_[index].leading[c]);
+      item.keys[c] = keyOf(text.leading[c]);
     return item;
   }
 
   // Items keyed by leadingOf.
   void sortLeading(Keyed* items, std::size_t count) { split(items, count, 0, 7, 0); }
 
-  // The keys of the leading bytes, which alone order texts between runs.
-  Prefix prefixOf(std::uint32_t index) const { return leadingOf(index).keys; }
-
 private:
   std::uint64_t keyOf(std::uint64_t chunk) const { return ascending_ ? chunk : ~chunk; }
-  std::string_view textOf(const Keyed& item) const { return texts_[item.index].text(); }
+  static std::string_view textOf(const Keyed& item) { return item.text->text(); }
 
   // Items that share their first `offset` bytes, keyed from there.
   void sort(Keyed* items, std::size_t count, std::size_t offset) {
@@ -154,117 +151,147 @@ private:
         split(items + starts[d], starts[d + 1] - starts[d], chunk, byte - 1, offset);
   }
 
-  const TextToOrder* texts_;
   bool ascending_;
   std::unique_ptr<Keyed[]> scratch_;
 };
 
-std::vector<std::uint32_t> orderOnOneThread(std::span<const TextToOrder> texts, bool ascending) {
-  TextOrder order(texts.data(), ascending, texts.size());
-  const auto items = UnfilledArray<Keyed>(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    items[i] = order.leadingOf(static_cast<std::uint32_t>(i));
-  order.sortLeading(items.get(), texts.size());
-  std::vector<std::uint32_t> positions(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    positions[i] = items[i].index;
-  return positions;
+using Pieces = std::span<const std::span<const TextToOrder>>;
+
+std::size_t sizeOf(Pieces pieces) {
+  std::size_t size = 0;
+  for (const auto piece : pieces)
+    size += piece.size();
+  return size;
+}
+
+std::vector<const TreeNode*> orderOnOneThread(Pieces pieces, bool ascending) {
+  const std::size_t count = sizeOf(pieces);
+  TextOrder order(ascending, count);
+  const auto items = UnfilledArray<Keyed>(count);
+  std::size_t at = 0;
+  for (const auto piece : pieces)
+    for (const TextToOrder& text : piece)
+      items[at++] = order.leadingOf(text);
+  order.sortLeading(items.get(), count);
+  std::vector<const TreeNode*> nodes(count);
+  for (std::size_t i = 0; i < count; ++i)
+    nodes[i] = items[i].text->node;
+  return nodes;
 }
 
 // Splits the texts into `parts` runs by leading bytes sampled from them, so
 // that every text of a run comes before every text of the next: texts whose
 // first kChunkBytes bytes are equal stay in one run, in their order. Then
-// each thread sorts runs of its own.
-std::vector<std::uint32_t> orderInParts(std::span<const TextToOrder> texts, bool ascending,
-                                        unsigned parts) {
-  const std::size_t count = texts.size();
-  const TextOrder keys(texts.data(), ascending, 0);
-  constexpr std::size_t kSamplesPerPart = 64;
+// each thread sorts runs of its own. The pieces are read in blocks of at
+// most `each`.
+std::vector<const TreeNode*> orderInParts(Pieces pieces, bool ascending, unsigned parts,
+                                          std::size_t each) {
+  std::vector<std::span<const TextToOrder>> blocks;
+  for (const auto piece : pieces)
+    for (std::size_t from = 0; from < piece.size(); from += each)
+      blocks.push_back(piece.subspan(from, std::min(each, piece.size() - from)));
+  const std::size_t count = sizeOf(pieces);
+  const TextOrder keys(ascending, 0);
+  // Sorting the samples is the one step on one thread: a few for each run.
+  constexpr std::size_t kSamplesPerPart = 16;
+  const std::size_t sampleCount = kSamplesPerPart * parts;
   std::vector<Prefix> samples;
-  const std::size_t sampleCount = parts * kSamplesPerPart;
-  for (std::size_t s = 0; s < sampleCount; ++s)
-    samples.push_back(keys.prefixOf(static_cast<std::uint32_t>(s * count / sampleCount)));
+  std::size_t before = 0;
+  for (const auto block : blocks) {
+    const std::size_t from = before * sampleCount / count;
+    before += block.size();
+    const std::size_t to = before * sampleCount / count;
+    for (std::size_t s = from; s < to; ++s)
+      samples.push_back(keys.leadingOf(block[(s - from) * block.size() / (to - from)]).keys);
+  }
   std::sort(samples.begin(), samples.end());
   std::vector<Prefix> splitters;
   for (unsigned part = 1; part < parts; ++part)
-    splitters.push_back(samples[part * kSamplesPerPart]);
+    splitters.push_back(samples[part * samples.size() / parts]);
 
   // A run holds the keys from its splitter up to the next one.
-  std::vector<std::uint16_t> runOf(count);
-  std::vector<std::vector<std::size_t>> sizes(parts, std::vector<std::size_t>(parts, 0));
-  RunInParts(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      const Prefix key = keys.prefixOf(static_cast<std::uint32_t>(i));
+  const auto blockCount = static_cast<unsigned>(blocks.size());
+  std::vector<std::vector<std::uint16_t>> runOf(blockCount);
+  std::vector<std::vector<std::size_t>> sizes(blockCount, std::vector<std::size_t>(parts, 0));
+  RunInParts(blockCount, blockCount, [&](unsigned block, std::size_t, std::size_t) {
+    runOf[block].resize(blocks[block].size());
+    for (std::size_t i = 0; i < blocks[block].size(); ++i) {
+      const Prefix key = keys.leadingOf(blocks[block][i]).keys;
       const auto run =
           std::upper_bound(splitters.begin(), splitters.end(), key) - splitters.begin();
-      runOf[i] = static_cast<std::uint16_t>(run);
-      ++sizes[part][static_cast<std::size_t>(run)];
+      runOf[block][i] = static_cast<std::uint16_t>(run);
+      ++sizes[block][static_cast<std::size_t>(run)];
     }
   });
-  // Where each part writes into each run, parts in order.
+  // Where each block writes into each run, blocks in order.
   std::vector<std::size_t> runStarts(parts + 1, 0);
-  std::vector<std::vector<std::size_t>> writeAt(parts, std::vector<std::size_t>(parts, 0));
+  std::vector<std::vector<std::size_t>> writeAt(blockCount, std::vector<std::size_t>(parts, 0));
   std::size_t at = 0;
   for (unsigned run = 0; run < parts; ++run) {
     runStarts[run] = at;
-    for (unsigned part = 0; part < parts; ++part) {
-      writeAt[part][run] = at;
-      at += sizes[part][run];
+    for (unsigned block = 0; block < blockCount; ++block) {
+      writeAt[block][run] = at;
+      at += sizes[block][run];
     }
   }
   runStarts[parts] = count;
   const auto runs = UnfilledArray<Keyed>(count);
-  RunInParts(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i)
-      runs[writeAt[part][runOf[i]]++] = keys.leadingOf(static_cast<std::uint32_t>(i));
+  RunInParts(blockCount, blockCount, [&](unsigned block, std::size_t, std::size_t) {
+    for (std::size_t i = 0; i < blocks[block].size(); ++i)
+      runs[writeAt[block][runOf[block][i]]++] = keys.leadingOf(blocks[block][i]);
   });
-  std::vector<std::uint32_t> positions(count);
+  std::vector<const TreeNode*> nodes(count);
   RunInParts(parts, parts, [&](unsigned, std::size_t from, std::size_t to) {
     for (std::size_t run = from; run < to; ++run) {
       const std::size_t first = runStarts[run];
       const std::size_t size = runStarts[run + 1] - first;
-      TextOrder(texts.data(), ascending, size).sortLeading(runs.get() + first, size);
+      TextOrder(ascending, size).sortLeading(runs.get() + first, size);
       for (std::size_t i = first; i < first + size; ++i)
-        positions[i] = runs[i].index;
+        nodes[i] = runs[i].text->node;
     }
   });
-  return positions;
+  return nodes;
 }
 
 constexpr std::size_t kTextsPerPart = 1024;
 
 } // namespace
 
-TextToOrder TextToOrder::of(std::string_view text) {
+TextToOrder TextToOrder::of(std::string_view text, const TreeNode* node) {
   TextToOrder order;
   for (std::size_t c = 0; c < kChunks; ++c)
     order.leading[c] = chunkAt(text, 8 * c);
   order.data = text.data();
   order.size = text.size();
+  order.node = node;
   return order;
 }
 
-std::vector<std::uint32_t> StableTextOrder(std::span<const TextToOrder> texts, bool ascending,
-                                           unsigned threads) {
-  const unsigned parts = PartsFor(texts.size(), kTextsPerPart, threads);
-  return parts <= 1 ? orderOnOneThread(texts, ascending) : orderInParts(texts, ascending, parts);
+std::vector<const TreeNode*> StableTextOrder(Pieces pieces, bool ascending, unsigned threads) {
+  const unsigned parts = PartsFor(sizeOf(pieces), kTextsPerPart, threads);
+  return parts <= 1 ? orderOnOneThread(pieces, ascending)
+                    : orderInParts(pieces, ascending, parts, kTextsPerPart);
+}
+
+std::vector<const TreeNode*> StableOrderByText(std::span<const TreeNode* const> nodes, int column,
+                                               bool ascending, unsigned threads) {
+  const auto texts = UnfilledArray<TextToOrder>(nodes.size());
+  RunInParts(nodes.size(), PartsFor(nodes.size(), kTextsPerPart, threads),
+             [&](unsigned, std::size_t from, std::size_t to) {
+               for (std::size_t i = from; i < to; ++i)
+                 texts[i] = TextToOrder::of(nodes[i]->value(column), nodes[i]);
+             });
+  const std::span<const TextToOrder> whole(texts.get(), nodes.size());
+  return StableTextOrder({&whole, 1}, ascending, threads);
 }
 
 void StableSortByText(TreeNode** begin, TreeNode** end, int column, bool ascending,
                       unsigned threads) {
-  const auto count = static_cast<std::size_t>(end - begin);
-  const auto texts = UnfilledArray<TextToOrder>(count);
-  RunInParts(count, PartsFor(count, kTextsPerPart, threads),
-             [&](unsigned, std::size_t from, std::size_t to) {
-               for (std::size_t i = from; i < to; ++i) {
-                 texts[i] = TextToOrder::of(begin[i]->value(column));
-               }
-             });
-  const std::vector<std::uint32_t> order =
-      StableTextOrder({texts.get(), count}, ascending, threads);
-  const std::vector<TreeNode*> nodes(begin, end);
-  for (std::size_t i = 0; i < count; ++i)
-    begin[i] = nodes[order[i]];
+  const std::vector<const TreeNode*> order =
+      StableOrderByText({begin, static_cast<std::size_t>(end - begin)}, column, ascending, threads);
+  // The same nodes, which the caller may change.
+  for (std::size_t i = 0; i < order.size(); ++i)
+    begin[i] = const_cast<TreeNode*>(order[i]);
 }
 
 } // namespace ql

@@ -11,28 +11,33 @@
 
 namespace ql {
 
-// A text to put in order, with its first bytes as numbers, zeros past its
-// end: a smaller number means a smaller text, equal ones need a closer
-// look. Made where a text is read anyway, they save the sort a look at
-// most texts.
+// A node's text to put in order, with its first bytes as numbers, zeros
+// past its end: a smaller number means a smaller text, equal ones need a
+// closer look. Made where a text is read anyway, they save the sort a look
+// at most texts.
 struct TextToOrder {
   static constexpr std::size_t kChunks = 3;
   std::array<std::uint64_t, kChunks> leading;
   const char* data;
   std::size_t size;
+  const TreeNode* node;
 
-  static TextToOrder of(std::string_view text);
+  static TextToOrder of(std::string_view text, const TreeNode* node);
   std::string_view text() const { return {data, size}; }
 };
 
-// Where each text goes in the order of their bytes, ascending or
-// descending, exactly as std::stable_sort by operator< orders them: equal
-// texts keep their order. order[k] is the position in `texts` of the k-th.
+// The nodes of the texts of all pieces, taken as one list in their order,
+// in the order of the texts' bytes, ascending or descending, exactly as
+// std::stable_sort by operator< orders them: equal texts keep their order.
 // Long lists are sorted on up to `threads` threads (0: all cores).
-std::vector<std::uint32_t> StableTextOrder(std::span<const TextToOrder> texts, bool ascending,
-                                           unsigned threads = 0);
+std::vector<const TreeNode*> StableTextOrder(std::span<const std::span<const TextToOrder>> pieces,
+                                             bool ascending, unsigned threads = 0);
 
-// Puts the nodes in that order of one column's values.
+// The nodes in that order of one column's values.
+std::vector<const TreeNode*> StableOrderByText(std::span<const TreeNode* const> nodes, int column,
+                                               bool ascending, unsigned threads = 0);
+
+// Puts the nodes in that order.
 void StableSortByText(TreeNode** begin, TreeNode** end, int column, bool ascending,
                       unsigned threads = 0);
 

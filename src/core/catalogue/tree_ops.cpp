@@ -151,9 +151,7 @@ void SortLike(const TreeList& list, std::vector<const TreeNode*>& nodes) {
     });
     return;
   }
-  // The sort only reads the nodes.
-  auto** begin = const_cast<TreeNode**>(nodes.data());
-  StableSortByText(begin, begin + nodes.size(), order.column, order.up);
+  nodes = StableOrderByText(nodes, order.column, order.up);
 }
 
 std::int32_t NodeImageIndex(const TreeList& list, const TreeNode& node) {

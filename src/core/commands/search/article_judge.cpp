@@ -58,10 +58,11 @@ void ArticleJudge::judge(unsigned index) {
   const std::size_t to = partStart(index + 1);
   if (from >= to)
     return;
-  part.picked.reserve(to - from);
   part.articles.reserve(to - from);
   if (sortColumn_ >= 0)
     part.texts.reserve(to - from);
+  else
+    part.picked.reserve(to - from);
   // The last subcategory that starts at or before `from` holds it.
   auto s = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end() - 1, from) -
                                     starts_.begin() - 1);
@@ -77,10 +78,11 @@ void ArticleJudge::judge(unsigned index) {
       answers_[i] = answer;
       if (answer != kCandidate && answer != kFound)
         continue;
-      part.picked.push_back(&article);
       part.articles.push_back(static_cast<std::uint32_t>(i));
       if (sortColumn_ >= 0)
-        part.texts.push_back(TextToOrder::of(article.value(sortColumn_)));
+        part.texts.push_back(TextToOrder::of(article.value(sortColumn_), &article));
+      else
+        part.picked.push_back(&article);
     }
   }
 }
@@ -92,7 +94,7 @@ void ArticleJudge::waitForPartOf(std::size_t i) {
   }
 }
 
-std::vector<const TreeNode*> ArticleJudge::picked() {
+std::vector<const TreeNode*> ArticleJudge::candidates() {
   job_->finish();
   std::vector<const TreeNode*> all;
   for (const Part& part : parts_)
@@ -102,37 +104,18 @@ std::vector<const TreeNode*> ArticleJudge::picked() {
 
 std::vector<const TreeNode*> ArticleJudge::foundInOrder(std::size_t met) {
   job_->finish();
-  // Where each part's picks before `met` go, parts in order.
-  std::vector<std::size_t> starts(parts_.size() + 1, 0);
-  for (std::size_t p = 0; p < parts_.size(); ++p) {
-    const std::vector<std::uint32_t>& articles = parts_[p].articles;
-    starts[p + 1] =
-        starts[p] + static_cast<std::size_t>(
-                        std::lower_bound(articles.begin(), articles.end(), met) - articles.begin());
+  // Each part's picks before `met`.
+  std::vector<std::span<const TextToOrder>> texts;
+  std::vector<const TreeNode*> found;
+  for (const Part& part : parts_) {
+    const auto kept = static_cast<std::size_t>(
+        std::lower_bound(part.articles.begin(), part.articles.end(), met) - part.articles.begin());
+    if (sortColumn_ >= 0)
+      texts.emplace_back(part.texts.data(), kept);
+    else
+      found.insert(found.end(), part.picked.begin(), part.picked.begin() + kept);
   }
-  const std::size_t count = starts.back();
-  std::vector<const TreeNode*> found(count);
-  const auto texts = UnfilledArray<TextToOrder>(sortColumn_ >= 0 ? count : 0);
-  RunInParts(parts_.size(), static_cast<unsigned>(parts_.size()),
-             [&](unsigned, std::size_t from, std::size_t to) {
-               for (std::size_t p = from; p < to; ++p) {
-                 const std::size_t kept = starts[p + 1] - starts[p];
-                 std::copy_n(parts_[p].picked.begin(), kept, found.begin() + starts[p]);
-                 if (sortColumn_ >= 0)
-                   std::copy_n(parts_[p].texts.begin(), kept, texts.get() + starts[p]);
-               }
-             });
-  if (sortColumn_ < 0)
-    return found;
-  const std::vector<std::uint32_t> order = StableTextOrder({texts.get(), count}, ascending_);
-  std::vector<const TreeNode*> ordered(count);
-  constexpr std::size_t kFoundPerPart = 4096;
-  RunInParts(count, PartsFor(count, kFoundPerPart, 0),
-             [&](unsigned, std::size_t from, std::size_t to) {
-               for (std::size_t i = from; i < to; ++i)
-                 ordered[i] = found[order[i]];
-             });
-  return ordered;
+  return sortColumn_ >= 0 ? StableTextOrder(texts, ascending_) : found;
 }
 
 } // namespace ql::search

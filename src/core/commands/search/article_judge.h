@@ -36,17 +36,18 @@ public:
       waitForPartOf(i);
     return answers_[i];
   }
-  // The candidates (judged by mark only) or the found articles, in order.
-  std::vector<const TreeNode*> picked();
+  // Without titles, the candidates (judged by mark only), in order.
+  std::vector<const TreeNode*> candidates();
   // The found articles among the first `met`, in the stable order of their
   // values of the sort column when there is one, else in the run's order.
   std::vector<const TreeNode*> foundInOrder(std::size_t met);
 
 private:
+  // Without a sort column the picks, else each found one's value.
   struct Part {
-    std::vector<const TreeNode*> picked;
     std::vector<std::uint32_t> articles; // each pick's article
-    std::vector<TextToOrder> texts;      // each found one's value
+    std::vector<const TreeNode*> picked;
+    std::vector<TextToOrder> texts;
   };
 
   std::size_t partStart(std::size_t part) const { return count() * part / parts_.size(); }

@@ -121,7 +121,7 @@ Hits searchTree(MainState& state, SearchDialog& dialog, Ui& ui, const ArticleMat
       SortLike(state.found, hits);
     return hits;
   }
-  const Hits candidates = judge.picked();
+  const Hits candidates = judge.candidates();
   std::vector<MatchItem> items;
   items.reserve(candidates.size());
   for (const TreeNode* article : candidates)
