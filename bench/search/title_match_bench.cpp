@@ -52,6 +52,18 @@ void perTitle(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The floor: each title's first and last byte, as a judgement reads them.
+void readTitles(benchmark::State& state) {
+  const auto& all = titles();
+  for (auto _ : state) {
+    unsigned sum = 0;
+    for (const auto& title : all)
+      sum += static_cast<unsigned char>(title.front()) + static_cast<unsigned char>(title.back());
+    benchmark::DoNotOptimize(sum);
+  }
+  perTitle(state);
+}
+
 void needleOnTitles(benchmark::State& state, const char* word, bool wholeWords) {
   const ql::search::Needle needle(ql::text::win(word), wholeWords, false);
   const auto& all = titles();
@@ -90,6 +102,7 @@ void needleOnPage(benchmark::State& state, const char* word, bool wholeWords) {
 
 } // namespace
 
+BENCHMARK(readTitles);
 BENCHMARK_CAPTURE(needleOnTitles, common, "потоков", false);
 BENCHMARK_CAPTURE(needleOnTitles, absent, "фреймворк", false);
 BENCHMARK_CAPTURE(needleOnTitles, inside_words_whole, "поток", true);

@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ql::search {
 namespace {
@@ -76,6 +81,69 @@ int rarity(char c) {
   return at == std::string::npos ? 1000 : static_cast<int>(at);
 }
 
+// Where the rarest byte of `word` stands, the first of equals, leaving out
+// position `skip`.
+std::size_t rarestAt(std::string_view word, std::size_t skip) {
+  std::size_t at = 0;
+  int best = -1;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const int r = i == skip ? -1 : rarity(word[i]);
+    if (r > best) {
+      best = r;
+      at = i;
+    }
+  }
+  return at;
+}
+
+#if defined(__SSE2__)
+// The starts of a text where both anchor bytes stand in one of their letter
+// cases, as the bits of a mask: four blocks of sixteen starts at a time, so
+// that a title takes few branches.
+class AnchorBlocks {
+public:
+  static constexpr std::size_t kBlock = 16;
+  static constexpr std::size_t kChunk = 4 * kBlock;
+
+  AnchorBlocks(const unsigned char* data, const std::size_t (&anchors)[2],
+               const unsigned char (&variants)[2][2][kBlock])
+      : first_(data + anchors[0]),
+        second_(data + anchors[1]), firstCases_{load(variants[0][0]), load(variants[0][1])},
+        secondCases_{load(variants[1][0]), load(variants[1][1])} {}
+
+  // Bit i for start `at` + i, up to `at` + 63 and not past `last`, which
+  // lies at least kBlock - 1 after `at`.
+  [[gnu::always_inline]] std::uint64_t candidates(std::size_t at, std::size_t last) const {
+    // Near the end the blocks overlap the last one rather than pass it.
+    const std::size_t end = last - (kBlock - 1);
+    const std::size_t second = std::min(at + kBlock, end);
+    const std::size_t third = std::min(at + 2 * kBlock, end);
+    const std::size_t fourth = std::min(at + 3 * kBlock, end);
+    return blockAt(at) | blockAt(second) << (second - at) | blockAt(third) << (third - at) |
+           blockAt(fourth) << (fourth - at);
+  }
+
+private:
+  static __m128i load(const unsigned char* bytes) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+  }
+
+  [[gnu::always_inline]] std::uint64_t blockAt(std::size_t start) const {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_ + start));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second_ + start));
+    const __m128i firstOk =
+        _mm_or_si128(_mm_cmpeq_epi8(a, firstCases_[0]), _mm_cmpeq_epi8(a, firstCases_[1]));
+    const __m128i secondOk =
+        _mm_or_si128(_mm_cmpeq_epi8(b, secondCases_[0]), _mm_cmpeq_epi8(b, secondCases_[1]));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(firstOk, secondOk)));
+  }
+
+  const unsigned char* first_;
+  const unsigned char* second_;
+  __m128i firstCases_[2], secondCases_[2];
+};
+#endif
+
 std::size_t nextLineEnd(std::string_view text, std::size_t from) {
   while (from < text.size() && !isLineEnd(text[from]))
     ++from;
@@ -96,63 +164,73 @@ bool TextContainsWord(std::string_view word, std::string_view text, bool wholeWo
 
 Needle::Needle(std::string_view word, bool wholeWords, bool caseSensitive)
     : bytes_(caseSensitive ? std::string(word) : text::lowerCase(word)), wholeWords_(wholeWords),
-      caseSensitive_(caseSensitive) {
+      caseSensitive_(caseSensitive), fold_(foldTable().data()) {
   spansLines_ = false;
   for (const char c : bytes_)
     spansLines_ = spansLines_ || isLineEnd(c);
-  int best = -1;
-  for (std::size_t i = 0; i < bytes_.size(); ++i) {
-    const int r = rarity(bytes_[i]);
-    if (r > best) {
-      best = r;
-      anchor_ = i;
-    }
-  }
-  if (!bytes_.empty()) {
-    const auto lower = static_cast<unsigned char>(bytes_[anchor_]);
-    variants_[0] = variants_[1] = lower;
+  if (bytes_.empty())
+    return;
+  anchors_[0] = rarestAt(bytes_, bytes_.size());
+  anchors_[1] = bytes_.size() > 1 ? rarestAt(bytes_, anchors_[0]) : anchors_[0];
+  for (int k = 0; k < 2; ++k) {
+    const auto lower = static_cast<unsigned char>(bytes_[anchors_[k]]);
+    unsigned char capital = lower;
     for (int c = 0; c < 256; ++c)
-      if (c != lower && foldTable()[c] == lower)
-        variants_[1] = static_cast<unsigned char>(c);
+      if (c != lower && fold_[c] == lower)
+        capital = static_cast<unsigned char>(c);
+    std::fill(std::begin(variants_[k][0]), std::end(variants_[k][0]), lower);
+    std::fill(std::begin(variants_[k][1]), std::end(variants_[k][1]), capital);
   }
 }
 
-std::size_t Needle::find(std::string_view text, std::size_t from) const {
-  return caseSensitive_ ? findBytes(text, from, bytes_) : findIgnoringCase(text, from);
+bool Needle::foldedAt(const unsigned char* start) const {
+  const auto* word = reinterpret_cast<const unsigned char*>(bytes_.data());
+  for (std::size_t i = 0; i < bytes_.size(); ++i)
+    if (fold_[start[i]] != word[i])
+      return false;
+  return true;
 }
 
-std::size_t Needle::findIgnoringCase(std::string_view text, std::size_t from) const {
-  const auto& fold = foldTable();
+[[gnu::always_inline]] inline std::size_t Needle::findIgnoringCase(std::string_view text,
+                                                                   std::size_t from) const {
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = bytes_.size();
   if (text.size() < size || from > text.size() - size)
     return std::string_view::npos;
-  const std::size_t last = text.size() - size + anchor_; // last anchor position
-  // The next hit of each letter case of the anchor byte, kept between steps.
-  const int cases = variants_[0] == variants_[1] ? 1 : 2;
-  std::size_t next[2] = {last + 1, last + 1};
-  bool known[2] = {false, cases == 1};
-  std::size_t p = from + anchor_;
-  while (p <= last) {
-    for (int v = 0; v < cases; ++v) {
-      if (known[v] && next[v] >= p)
-        continue;
-      const void* hit = std::memchr(data + p, variants_[v], last + 1 - p);
-      next[v] = hit == nullptr ? last + 1 : static_cast<const unsigned char*>(hit) - data;
-      known[v] = true;
+  const std::size_t last = text.size() - size; // the last start
+  std::size_t start = from;
+#if defined(__SSE2__)
+  if (last - start >= AnchorBlocks::kBlock - 1) {
+    const AnchorBlocks blocks(data, anchors_, variants_);
+    std::uint64_t seen = 0; // the chunk's first starts that the one before judged
+    for (;;) {
+      for (auto mask = blocks.candidates(start, last) & ~seen; mask != 0; mask &= mask - 1) {
+        const std::size_t hit = start + static_cast<std::size_t>(std::countr_zero(mask));
+        if (foldedAt(data + hit))
+          return hit;
+      }
+      if (last - start < AnchorBlocks::kChunk)
+        return std::string_view::npos;
+      const std::size_t next =
+          std::min(start + AnchorBlocks::kChunk, last - (AnchorBlocks::kBlock - 1));
+      seen = (std::uint64_t{1} << (start + AnchorBlocks::kChunk - next)) - 1;
+      start = next;
     }
-    p = std::min(next[0], next[1]);
-    if (p > last)
-      break;
-    const std::size_t start = p - anchor_;
-    std::size_t i = 0;
-    while (i < size && fold[data[start + i]] == static_cast<unsigned char>(bytes_[i]))
-      ++i;
-    if (i == size)
-      return start;
-    ++p;
   }
+#endif
+  const unsigned char first = variants_[0][0][0];
+  const unsigned char second = variants_[1][0][0];
+  for (; start <= last; ++start)
+    if (fold_[data[start + anchors_[0]]] == first && fold_[data[start + anchors_[1]]] == second &&
+        foldedAt(data + start))
+      return start;
   return std::string_view::npos;
+}
+
+// Both inlined into their two callers: a title is judged in one call.
+[[gnu::always_inline]] inline std::size_t Needle::find(std::string_view text,
+                                                       std::size_t from) const {
+  return caseSensitive_ ? findBytes(text, from, bytes_) : findIgnoringCase(text, from);
 }
 
 bool Needle::FirstHitCounts(std::string_view text) const {
