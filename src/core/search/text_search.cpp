@@ -96,7 +96,52 @@ std::size_t rarestAt(std::string_view word, std::size_t skip) {
   return at;
 }
 
+// The other byte that folds to `lower`, or itself.
+unsigned char capitalOf(unsigned char lower) {
+  for (int c = 0; c < 256; ++c)
+    if (c != lower && foldTable()[c] == lower)
+      return static_cast<unsigned char>(c);
+  return lower;
+}
+
+// Eight bytes at once with plain integers: the top bit of each byte is set
+// where it may be one of the two letter cases of a byte. Every such byte is
+// marked; a false mark stands only above a true one.
+class MaybeSame {
+public:
+  explicit MaybeSame(const unsigned char (&cases)[2][16])
+      : small_(cases[0][0]), smalls_(kOnes * cases[0][0]), capitals_(kOnes * cases[1][0]) {}
+
+  unsigned char small() const { return small_; }
+
+  std::uint64_t in(const unsigned char* eight) const {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, eight, sizeof bytes);
+    return zeroIn(bytes ^ smalls_) | zeroIn(bytes ^ capitals_);
+  }
+
+private:
+  static constexpr std::uint64_t kOnes = 0x0101010101010101;
+
+  static std::uint64_t zeroIn(std::uint64_t x) { return (x - kOnes) & ~x & (kOnes << 7); }
+
+  unsigned char small_;
+  std::uint64_t smalls_, capitals_;
+};
+
 #if defined(__SSE2__)
+// Whether the sixteen bytes from `start` are each one of the two letter
+// cases `shape` holds for them, where `bits` tells which count.
+[[gnu::always_inline]] inline bool
+sameLetters(const unsigned char* start, const unsigned char (&shape)[2][16], std::uint32_t bits) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+  const __m128i small = _mm_load_si128(reinterpret_cast<const __m128i*>(shape[0]));
+  const __m128i capital = _mm_load_si128(reinterpret_cast<const __m128i*>(shape[1]));
+  const auto same = static_cast<std::uint32_t>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, small), _mm_cmpeq_epi8(bytes, capital))));
+  return (same & bits) == bits;
+}
+
 // The starts of a text where both anchor bytes stand in one of their letter
 // cases, as the bits of a mask: four blocks of sixteen starts at a time, so
 // that a title takes few branches.
@@ -174,19 +219,36 @@ Needle::Needle(std::string_view word, bool wholeWords, bool caseSensitive)
   anchors_[1] = bytes_.size() > 1 ? rarestAt(bytes_, anchors_[0]) : anchors_[0];
   for (int k = 0; k < 2; ++k) {
     const auto lower = static_cast<unsigned char>(bytes_[anchors_[k]]);
-    unsigned char capital = lower;
-    for (int c = 0; c < 256; ++c)
-      if (c != lower && fold_[c] == lower)
-        capital = static_cast<unsigned char>(c);
     std::fill(std::begin(variants_[k][0]), std::end(variants_[k][0]), lower);
-    std::fill(std::begin(variants_[k][1]), std::end(variants_[k][1]), capital);
+    std::fill(std::begin(variants_[k][1]), std::end(variants_[k][1]), capitalOf(lower));
+  }
+  constexpr std::size_t kShape = sizeof shapes_[0][0];
+  for (std::size_t i = 0; i < bytes_.size() && bytes_.size() <= kShape; ++i) {
+    const auto lower = static_cast<unsigned char>(bytes_[i]);
+    const std::size_t back = kShape - bytes_.size() + i;
+    shapes_[0][0][i] = shapes_[1][0][back] = lower;
+    shapes_[0][1][i] = shapes_[1][1][back] = capitalOf(lower);
   }
 }
 
-bool Needle::foldedAt(const unsigned char* start) const {
+[[gnu::always_inline]] inline bool Needle::foldedAt(const unsigned char* data,
+                                                    [[maybe_unused]] std::size_t textSize,
+                                                    std::size_t at) const {
+  const std::size_t length = bytes_.size();
+#if defined(__SSE2__)
+  constexpr std::size_t kShape = sizeof shapes_[0][0];
+  // Through the sixteen bytes from the start, or those up to the end.
+  if (length <= kShape) {
+    const std::uint32_t word = (std::uint32_t{1} << length) - 1;
+    if (textSize - at >= kShape)
+      return sameLetters(data + at, shapes_[0], word);
+    if (at + length >= kShape)
+      return sameLetters(data + at + length - kShape, shapes_[1], word << (kShape - length));
+  }
+#endif
   const auto* word = reinterpret_cast<const unsigned char*>(bytes_.data());
-  for (std::size_t i = 0; i < bytes_.size(); ++i)
-    if (fold_[start[i]] != word[i])
+  for (std::size_t i = 0; i < length; ++i)
+    if (fold_[data[at + i]] != word[i])
       return false;
   return true;
 }
@@ -206,7 +268,7 @@ bool Needle::foldedAt(const unsigned char* start) const {
     for (;;) {
       for (auto mask = blocks.candidates(start, last) & ~seen; mask != 0; mask &= mask - 1) {
         const std::size_t hit = start + static_cast<std::size_t>(std::countr_zero(mask));
-        if (foldedAt(data + hit))
+        if (foldedAt(data, text.size(), hit))
           return hit;
       }
       if (last - start < AnchorBlocks::kChunk)
@@ -218,13 +280,22 @@ bool Needle::foldedAt(const unsigned char* start) const {
     }
   }
 #endif
-  const unsigned char first = variants_[0][0][0];
-  const unsigned char second = variants_[1][0][0];
-  for (; start <= last; ++start)
-    if (fold_[data[start + anchors_[0]]] == first && fold_[data[start + anchors_[1]]] == second &&
-        foldedAt(data + start))
-      return start;
-  return std::string_view::npos;
+  // Eight starts at once where no wider compare is at hand, then one by one
+  // where a block may hold a candidate.
+  const MaybeSame first(variants_[0]);
+  const MaybeSame second(variants_[1]);
+  auto judge = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t at = begin; at <= end; ++at)
+      if (fold_[data[at + anchors_[0]]] == first.small() &&
+          fold_[data[at + anchors_[1]]] == second.small() && foldedAt(data, text.size(), at))
+        return at;
+    return std::string_view::npos;
+  };
+  for (; start + 7 <= last; start += 8)
+    if ((first.in(data + start + anchors_[0]) & second.in(data + start + anchors_[1])) != 0)
+      if (const std::size_t hit = judge(start, start + 7); hit != std::string_view::npos)
+        return hit;
+  return start <= last ? judge(start, last) : std::string_view::npos;
 }
 
 // Both inlined into their two callers: a title is judged in one call.

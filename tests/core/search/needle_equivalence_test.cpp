@@ -64,6 +64,17 @@ std::string inRandomCases(std::mt19937& random, std::string word) {
   return word;
 }
 
+// The text alone in a heap block of its size, so that the sanitizers see
+// any read past its end.
+class Exact {
+public:
+  explicit Exact(const std::string& text) : bytes_(text.begin(), text.end()) {}
+  operator std::string_view() const { return {bytes_.data(), bytes_.size()}; }
+
+private:
+  std::vector<char> bytes_;
+};
+
 class Texts {
 public:
   explicit Texts(unsigned seed) : random(seed) {}
@@ -88,6 +99,15 @@ private:
       win("аАбБёЁяЯпПaAbBzZ09 .,-_(\r\n") + std::string(1, '\0') + "\x80\x90\xA3\xBC\xFF";
 };
 
+TEST(NeedleIgnoringCase, EverySmallLetterHasAtMostOneCapital) {
+  // The scan compares each byte of a word with its two letter cases.
+  for (int c = 0; c < 256; ++c) {
+    const char lower = text::lowerChar(static_cast<char>(c));
+    EXPECT_EQ(text::lowerChar(lower), lower) << c;
+    EXPECT_LE(sameLetter(lower).size(), 2u) << c;
+  }
+}
+
 TEST(NeedleIgnoringCase, AgreesWithTheLowerCasedReadingOnRandomTexts) {
   Texts texts(20240611);
   auto& random = texts.random;
@@ -98,11 +118,12 @@ TEST(NeedleIgnoringCase, AgreesWithTheLowerCasedReadingOnRandomTexts) {
     std::string text = texts.make(textLength);
     for (int planted = 0; planted < static_cast<int>(random() % 3); ++planted)
       texts.plant(text, word);
+    const Exact exact(text);
     for (const bool whole : {false, true}) {
       const Needle needle(word, whole, false);
-      ASSERT_EQ(needle.FirstHitCounts(text), referenceFirstHit(word, text, whole))
+      ASSERT_EQ(needle.FirstHitCounts(exact), referenceFirstHit(word, text, whole))
           << "round " << round << " whole " << whole;
-      ASSERT_EQ(needle.FoundInSomeLine(text), referenceSomeLine(word, text, whole))
+      ASSERT_EQ(needle.FoundInSomeLine(exact), referenceSomeLine(word, text, whole))
           << "round " << round << " whole " << whole;
     }
   }
@@ -119,15 +140,15 @@ TEST(NeedleIgnoringCase, FindsTheWordAtBothEndsOfEveryLength) {
       const std::string capital = capitals(word);
       const std::string cases[] = {capital + gap, gap + capital, gap + capital + gap};
       for (const auto& text : cases) {
-        EXPECT_TRUE(Needle(word, false, false).FirstHitCounts(text))
+        EXPECT_TRUE(Needle(word, false, false).FirstHitCounts(Exact(text)))
             << text.size() << " bytes, word of " << word.size();
-        EXPECT_TRUE(Needle(word, false, false).FoundInSomeLine(text))
+        EXPECT_TRUE(Needle(word, false, false).FoundInSomeLine(Exact(text)))
             << text.size() << " bytes, word of " << word.size();
       }
       // One byte short at either end is no hit.
       const std::string cut[] = {gap + word.substr(1), word.substr(0, word.size() - 1) + gap};
       for (const auto& text : cut)
-        EXPECT_FALSE(Needle(word, false, false).FirstHitCounts(text))
+        EXPECT_FALSE(Needle(word, false, false).FirstHitCounts(Exact(text)))
             << text.size() << " bytes, word of " << word.size();
     }
 }
