@@ -19,24 +19,24 @@ ArticleMatcher::ArticleMatcher(const SearchCriteria& criteria, std::filesystem::
   }
 }
 
+namespace {
+
+bool titleHoldsWords(SearchMode mode, const std::vector<Needle>& needles, std::string_view title) {
+  if (mode == SearchMode::AllWords)
+    return std::all_of(needles.begin(), needles.end(),
+                       [&](const Needle& needle) { return needle.FirstHitCounts(title); });
+  return std::any_of(needles.begin(), needles.end(),
+                     [&](const Needle& needle) { return needle.FirstHitCounts(title); });
+}
+
+} // namespace
+
 bool ArticleMatcher::MatchTitle(std::string_view title) const {
-  // The needles find a word through its rarest byte with memchr, with no
-  // copy of the title.
-  switch (mode_) {
-  case SearchMode::ExactPhrase:
+  // Most searches are a phrase: one needle, reached without the set-up of
+  // the loops over words.
+  if (mode_ == SearchMode::ExactPhrase)
     return needles_.front().FirstHitCounts(title);
-  case SearchMode::AllWords:
-    for (const auto& needle : needles_)
-      if (!needle.FirstHitCounts(title))
-        return false;
-    return true;
-  case SearchMode::AnyWord:
-    for (const auto& needle : needles_)
-      if (needle.FirstHitCounts(title))
-        return true;
-    return false;
-  }
-  return false;
+  return titleHoldsWords(mode_, needles_, title);
 }
 
 bool ArticleMatcher::MatchText(std::string_view text) const {

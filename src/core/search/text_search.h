@@ -44,15 +44,22 @@ public:
 private:
   std::size_t find(std::string_view text, std::size_t from) const;
   std::size_t findIgnoringCase(std::string_view text, std::size_t from) const;
+  bool foldedAt(const unsigned char* data, std::size_t textSize, std::size_t at) const;
 
   std::string bytes_; // lower-cased unless case-sensitive
   bool wholeWords_;
   bool caseSensitive_;
-  bool spansLines_; // holds a line end, so no line can contain it
-  // Ignoring case, candidates come from the rarest byte of the word in
-  // either letter case, found with memchr, and are then compared.
-  std::size_t anchor_ = 0;
-  unsigned char variants_[2] = {0, 0};
+  bool spansLines_;           // holds a line end, so no line can contain it
+  const unsigned char* fold_; // the lower-case table, taken once
+  // Ignoring case, candidates are the starts where the two rarest bytes of
+  // the word stand in either letter case; they are then compared whole.
+  std::size_t anchors_[2] = {0, 0};
+  // Each anchor byte in its small and its capital letter case, sixteen times
+  // over for the block compare.
+  alignas(16) unsigned char variants_[2][2][16] = {};
+  // A word of up to sixteen bytes is compared at once: each of its bytes in
+  // both letter cases, placed at the front and at the back of sixteen.
+  alignas(16) unsigned char shapes_[2][2][16] = {};
 };
 
 } // namespace ql::search

@@ -5,6 +5,7 @@
 #include "core/text/title_key.h"
 #include "support/random_text.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -150,6 +151,20 @@ TEST(Needle, FirstHitCountsAsTextContainsWord) {
       ASSERT_EQ(Needle(w, whole, cs).FirstHitCounts(t), TextContainsWord(w, t, whole, cs))
           << "round " << round << " of " << alphabet.size();
     }
+}
+
+TEST(Needle, AWholeWordScanOfAPageTakesLinearTime) {
+  // Each line's first hit stands inside a longer word, so the scan goes on
+  // line after line, with no capital in the page. Work that grows with the
+  // square of the page takes over a minute here; linear work milliseconds.
+  std::string page;
+  while (page.size() < (8u << 20))
+    page += win("потоков и потоки\r\n");
+  const Needle needle(win("поток"), true, false);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(needle.FoundInSomeLine(page));
+  const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(taken.count(), 10.0); // room for sanitizers and load
 }
 
 } // namespace
