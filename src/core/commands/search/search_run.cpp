@@ -44,7 +44,7 @@ public:
   }
 
 private:
-  static constexpr int kLabelEvery = 16;
+  static constexpr int kLabelEvery = 64;
   MainState& state_;
   Ui& ui_;
   int articles_ = 0;
