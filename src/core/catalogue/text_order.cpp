@@ -1,7 +1,8 @@
 // A result list of most of the archive is out of order across its
 // subcategories; comparing values costs a look at both texts for each of
-// n log n pairs. Here each value's first eight bytes become one number,
-// sorted by radix, and only values whose eight bytes tie read the next.
+// n log n pairs. Here each value's first 24 bytes become three numbers that
+// travel with it, sorted by radix, and only values whose 24 bytes tie read
+// the next.
 #include "core/catalogue/text_order.h"
 
 #include "core/catalogue/parallel_parts.h"
@@ -164,7 +165,7 @@ std::size_t sizeOf(Pieces pieces) {
   return size;
 }
 
-std::vector<const TreeNode*> orderOnOneThread(Pieces pieces, bool ascending) {
+std::vector<OrderedNode> orderOnOneThread(Pieces pieces, bool ascending) {
   const std::size_t count = sizeOf(pieces);
   TextOrder order(ascending, count);
   const auto items = UnfilledArray<Keyed>(count);
@@ -173,9 +174,9 @@ std::vector<const TreeNode*> orderOnOneThread(Pieces pieces, bool ascending) {
     for (const TextToOrder& text : piece)
       items[at++] = order.leadingOf(text);
   order.sortLeading(items.get(), count);
-  std::vector<const TreeNode*> nodes(count);
+  std::vector<OrderedNode> nodes(count);
   for (std::size_t i = 0; i < count; ++i)
-    nodes[i] = items[i].text->node;
+    nodes[i] = {items[i].text->node, items[i].text->tag};
   return nodes;
 }
 
@@ -184,8 +185,8 @@ std::vector<const TreeNode*> orderOnOneThread(Pieces pieces, bool ascending) {
 // first kChunkBytes bytes are equal stay in one run, in their order. Then
 // each thread sorts runs of its own. The pieces are read in blocks of at
 // most `each`.
-std::vector<const TreeNode*> orderInParts(Pieces pieces, bool ascending, unsigned parts,
-                                          std::size_t each) {
+std::vector<OrderedNode> orderInParts(Pieces pieces, bool ascending, unsigned parts,
+                                      std::size_t each) {
   std::vector<std::span<const TextToOrder>> blocks;
   for (const auto piece : pieces)
     for (std::size_t from = 0; from < piece.size(); from += each)
@@ -240,14 +241,14 @@ std::vector<const TreeNode*> orderInParts(Pieces pieces, bool ascending, unsigne
     for (std::size_t i = 0; i < blocks[block].size(); ++i)
       runs[writeAt[block][runOf[block][i]]++] = keys.leadingOf(blocks[block][i]);
   });
-  std::vector<const TreeNode*> nodes(count);
+  std::vector<OrderedNode> nodes(count);
   RunInParts(parts, parts, [&](unsigned, std::size_t from, std::size_t to) {
     for (std::size_t run = from; run < to; ++run) {
       const std::size_t first = runStarts[run];
       const std::size_t size = runStarts[run + 1] - first;
       TextOrder(ascending, size).sortLeading(runs.get() + first, size);
       for (std::size_t i = first; i < first + size; ++i)
-        nodes[i] = runs[i].text->node;
+        nodes[i] = {runs[i].text->node, runs[i].text->tag};
     }
   });
   return nodes;
@@ -257,17 +258,19 @@ constexpr std::size_t kTextsPerPart = 1024;
 
 } // namespace
 
-TextToOrder TextToOrder::of(std::string_view text, const TreeNode* node) {
+TextToOrder TextToOrder::of(std::string_view text, const TreeNode* node, std::int32_t tag) {
   TextToOrder order;
   for (std::size_t c = 0; c < kChunks; ++c)
     order.leading[c] = chunkAt(text, 8 * c);
   order.data = text.data();
-  order.size = text.size();
+  // Values are shorter than 2 GB.
+  order.size = static_cast<std::uint32_t>(text.size());
+  order.tag = tag;
   order.node = node;
   return order;
 }
 
-std::vector<const TreeNode*> StableTextOrder(Pieces pieces, bool ascending, unsigned threads) {
+std::vector<OrderedNode> StableTextOrder(Pieces pieces, bool ascending, unsigned threads) {
   const unsigned parts = PartsFor(sizeOf(pieces), kTextsPerPart, threads);
   return parts <= 1 ? orderOnOneThread(pieces, ascending)
                     : orderInParts(pieces, ascending, parts, kTextsPerPart);
@@ -282,7 +285,11 @@ std::vector<const TreeNode*> StableOrderByText(std::span<const TreeNode* const> 
                  texts[i] = TextToOrder::of(nodes[i]->value(column), nodes[i]);
              });
   const std::span<const TextToOrder> whole(texts.get(), nodes.size());
-  return StableTextOrder({&whole, 1}, ascending, threads);
+  const std::vector<OrderedNode> order = StableTextOrder({&whole, 1}, ascending, threads);
+  std::vector<const TreeNode*> ordered(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    ordered[i] = order[i].node;
+  return ordered;
 }
 
 void StableSortByText(TreeNode** begin, TreeNode** end, int column, bool ascending,

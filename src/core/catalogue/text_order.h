@@ -15,23 +15,31 @@ namespace ql {
 // past its end: a smaller number means a smaller text, equal ones need a
 // closer look. Made where a text is read anyway, they save the sort a look
 // at most texts.
+// `tag` is the caller's, handed back with the node.
 struct TextToOrder {
   static constexpr std::size_t kChunks = 3;
   std::array<std::uint64_t, kChunks> leading;
   const char* data;
-  std::size_t size;
+  std::uint32_t size;
+  std::int32_t tag;
   const TreeNode* node;
 
-  static TextToOrder of(std::string_view text, const TreeNode* node);
+  static TextToOrder of(std::string_view text, const TreeNode* node, std::int32_t tag = 0);
   std::string_view text() const { return {data, size}; }
+};
+
+// A node in its place in the order, with its text's tag.
+struct OrderedNode {
+  const TreeNode* node;
+  std::int32_t tag;
 };
 
 // The nodes of the texts of all pieces, taken as one list in their order,
 // in the order of the texts' bytes, ascending or descending, exactly as
 // std::stable_sort by operator< orders them: equal texts keep their order.
 // Long lists are sorted on up to `threads` threads (0: all cores).
-std::vector<const TreeNode*> StableTextOrder(std::span<const std::span<const TextToOrder>> pieces,
-                                             bool ascending, unsigned threads = 0);
+std::vector<OrderedNode> StableTextOrder(std::span<const std::span<const TextToOrder>> pieces,
+                                         bool ascending, unsigned threads = 0);
 
 // The nodes in that order of one column's values.
 std::vector<const TreeNode*> StableOrderByText(std::span<const TreeNode* const> nodes, int column,

@@ -133,9 +133,9 @@ public:
   // and this list keeps those bytes. A later change of a value on either
   // side writes new bytes, so neither sees the other's. The list resets
   // once instead of telling of each row.
-  // `made` is called for each new node, on the thread that made it.
+  // made(i, node) is called for each new node, on the thread that made it.
   void appendTopShares(const TreeList& from, const TreeNode* const* sources, std::size_t count,
-                       int columns, const std::function<void(TreeNode&)>& made);
+                       int columns, const std::function<void(std::size_t, TreeNode&)>& made);
   // The sibling list that holds `node`'s children (top level for nullptr).
   int childCountOf(const TreeNode* parent) const;
   TreeNode* childOf(const TreeNode* parent, int index) const;

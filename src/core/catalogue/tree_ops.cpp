@@ -154,19 +154,22 @@ void SortLike(const TreeList& list, std::vector<const TreeNode*>& nodes) {
   nodes = StableOrderByText(nodes, order.column, order.up);
 }
 
+std::int32_t MarkImageIndex(std::string_view mark) {
+  if (mark == kMarkFavorite)
+    return 8;
+  if (mark == kMarkNew)
+    return 6;
+  if (mark == kMarkRead)
+    return 10;
+  return 4;
+}
+
 std::int32_t NodeImageIndex(const TreeList& list, const TreeNode& node) {
-  std::int32_t icon = 4;
-  if (list.flat() || node.level() >= kArticleLevel) {
-    const std::string_view state = node.value(ColState);
-    if (state == kMarkFavorite)
-      icon = 8;
-    else if (state == kMarkNew)
-      icon = 6;
-    else if (state == kMarkRead)
-      icon = 10;
-  } else {
+  std::int32_t icon = 0;
+  if (list.flat() || node.level() >= kArticleLevel)
+    icon = MarkImageIndex(node.value(ColState));
+  else
     icon = node.expanded() ? 2 : 0;
-  }
   if (list.hot() == &node || node.isSelected() || list.focused() == &node)
     ++icon;
   return icon;

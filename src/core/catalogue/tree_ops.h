@@ -47,6 +47,8 @@ void SortTree(TreeList& list);
 // Puts nodes of any list in the order SortTree gives siblings of `list`.
 void SortLike(const TreeList& list, std::vector<const TreeNode*>& nodes);
 
+// Icon of an article with this mark, not highlighted.
+std::int32_t MarkImageIndex(std::string_view mark);
 // Icon of a node, including the +1 of the highlighted pair when the node is
 // hot-tracked, selected or focused.
 std::int32_t NodeImageIndex(const TreeList& list, const TreeNode& node);

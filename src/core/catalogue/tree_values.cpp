@@ -77,7 +77,7 @@ TreeNode* TreeList::appendTopCopy(const TreeNode& source, int columns) {
 
 void TreeList::appendTopShares(const TreeList& from, const TreeNode* const* sources,
                                std::size_t count, int columns,
-                               const std::function<void(TreeNode&)>& made) {
+                               const std::function<void(std::size_t, TreeNode&)>& made) {
   if (count == 0)
     return;
   columns = std::max(columns, 0);
@@ -97,7 +97,7 @@ void TreeList::appendTopShares(const TreeList& from, const TreeNode* const* sour
                  node->sharesValues_ = true;
                  source.sharesValues_ = true;
                  top_.items[first + i] = node;
-                 made(*node);
+                 made(i, *node);
                }
              });
   top_.count = static_cast<std::int32_t>(first + count);

@@ -197,7 +197,8 @@ TEST(TreeStorage, SharedNodesHoldTheSourcesFirstValues) {
     shares.appendTop()->setValue(ColTitle, "there before");
     RowCounter counter;
     shares.setListener(&counter);
-    shares.appendTopShares(source, sources.data(), sources.size(), columns, [](TreeNode&) {});
+    shares.appendTopShares(source, sources.data(), sources.size(), columns,
+                           [](std::size_t i, TreeNode& node) { node.data = static_cast<int>(i); });
     shares.setListener(nullptr);
     EXPECT_EQ(counter.rows, 0);
     EXPECT_EQ(counter.resets, 1);
@@ -209,6 +210,7 @@ TEST(TreeStorage, SharedNodesHoldTheSourcesFirstValues) {
           << columns << " " << i;
       ASSERT_EQ(node.parent(), nullptr);
       ASSERT_EQ(node.childCount(), 0);
+      ASSERT_EQ(node.data, i); // told of, with its place among the new ones
     }
     shares.top(1)->setValue(ColTitle, "edited");
     shares.deleteNode(shares.top(2));
@@ -247,7 +249,7 @@ TEST(TreeStorage, EditsOfSharedValuesStayOnTheirSide) {
         article->setValue(c, before[static_cast<std::size_t>(c)]);
       const TreeNode* source = article;
       TreeList found;
-      found.appendTopShares(tree, &source, 1, kColumnCount, [](TreeNode&) {});
+      found.appendTopShares(tree, &source, 1, kColumnCount, [](std::size_t, TreeNode&) {});
       TreeNode* share = found.top(0);
       TreeNode& edited = editShare ? *share : *article;
       const TreeNode& other = editShare ? *article : *share;
@@ -271,13 +273,15 @@ TEST(TreeStorage, SharedValuesOutliveTheirSources) {
     sources.push_back(node);
   }
   auto found = std::make_unique<TreeList>();
-  found->appendTopShares(*tree, sources.data(), sources.size(), kColumnCount, [](TreeNode&) {});
+  found->appendTopShares(*tree, sources.data(), sources.size(), kColumnCount,
+                         [](std::size_t, TreeNode&) {});
   found->top(7)->setValue(ColTitle, "renamed in the results");
   std::vector<const TreeNode*> results;
   for (int i = 0; i < found->topCount(); ++i)
     results.push_back(found->top(i));
   TreeList copy;
-  copy.appendTopShares(*found, results.data(), results.size(), kColumnCount, [](TreeNode&) {});
+  copy.appendTopShares(*found, results.data(), results.size(), kColumnCount,
+                       [](std::size_t, TreeNode&) {});
   tree->clear();
   tree.reset();
   found->clear();

@@ -71,7 +71,8 @@ void ArticleJudge::judge(unsigned index) {
     for (std::size_t k = i - starts_[s]; k < articles.size() && i < to; ++k, ++i) {
       const TreeNode& article = *articles[k];
       unsigned char answer = kCandidate;
-      if (!markSelected(dialog_, article.value(ColState)))
+      const std::string_view mark = article.value(ColState);
+      if (!markSelected(dialog_, mark))
         answer = kPassedOver;
       else if (titles_ != nullptr)
         answer = titles_->MatchTitle(article.value(ColTitle)) ? kFound : kMissed;
@@ -79,10 +80,11 @@ void ArticleJudge::judge(unsigned index) {
       if (answer != kCandidate && answer != kFound)
         continue;
       part.articles.push_back(static_cast<std::uint32_t>(i));
+      const std::int32_t icon = MarkImageIndex(mark);
       if (sortColumn_ >= 0)
-        part.texts.push_back(TextToOrder::of(article.value(sortColumn_), &article));
+        part.texts.push_back(TextToOrder::of(article.value(sortColumn_), &article, icon));
       else
-        part.picked.push_back(&article);
+        part.picked.push_back({&article, icon});
     }
   }
 }
@@ -98,15 +100,16 @@ std::vector<const TreeNode*> ArticleJudge::candidates() {
   job_->finish();
   std::vector<const TreeNode*> all;
   for (const Part& part : parts_)
-    all.insert(all.end(), part.picked.begin(), part.picked.end());
+    for (const OrderedNode& picked : part.picked)
+      all.push_back(picked.node);
   return all;
 }
 
-std::vector<const TreeNode*> ArticleJudge::foundInOrder(std::size_t met) {
+std::vector<OrderedNode> ArticleJudge::foundInOrder(std::size_t met) {
   job_->finish();
   // Each part's picks before `met`.
   std::vector<std::span<const TextToOrder>> texts;
-  std::vector<const TreeNode*> found;
+  std::vector<OrderedNode> found;
   for (const Part& part : parts_) {
     const auto kept = static_cast<std::size_t>(
         std::lower_bound(part.articles.begin(), part.articles.end(), met) - part.articles.begin());

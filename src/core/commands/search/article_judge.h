@@ -39,14 +39,15 @@ public:
   // Without titles, the candidates (judged by mark only), in order.
   std::vector<const TreeNode*> candidates();
   // The found articles among the first `met`, in the stable order of their
-  // values of the sort column when there is one, else in the run's order.
-  std::vector<const TreeNode*> foundInOrder(std::size_t met);
+  // values of the sort column when there is one, else in the run's order,
+  // each tagged with its icon (MarkImageIndex).
+  std::vector<OrderedNode> foundInOrder(std::size_t met);
 
 private:
   // Without a sort column the picks, else each found one's value.
   struct Part {
     std::vector<std::uint32_t> articles; // each pick's article
-    std::vector<const TreeNode*> picked;
+    std::vector<OrderedNode> picked;     // tagged with their icons
     std::vector<TextToOrder> texts;
   };
 

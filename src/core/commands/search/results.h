@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/text_order.h"
 #include "core/catalogue/tree_list.h"
 #include "core/ports/ui.h"
 
@@ -24,6 +25,9 @@ TreeNode* AppendResult(const TreeNode& article, ResultList& list);
 // Results for articles of `from` in order: each holds the article's first
 // five values as a copy would, read where the article keeps them.
 void AppendResults(const TreeList& from, const std::vector<const TreeNode*>& articles,
+                   ResultList& list);
+// The same for articles whose tags are their icons (MarkImageIndex).
+void AppendResults(const TreeList& from, const std::vector<OrderedNode>& articles,
                    ResultList& list);
 // With refresh: the count label follows. The copy goes to the end.
 TreeNode* AppendResult(const TreeNode& article, ResultList& list, std::string& countLabel);

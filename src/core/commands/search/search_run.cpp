@@ -104,9 +104,9 @@ std::size_t walkTree(MainState& state, SearchDialog& dialog, Ui& ui, ArticleJudg
   return at;
 }
 
-// Over the checked categories of the tree: the hits, in the result list's
-// order.
-Hits searchTree(MainState& state, SearchDialog& dialog, Ui& ui, const ArticleMatcher& matcher,
+// Over the checked categories of the tree: appends the hits in the result
+// list's order.
+void searchTree(MainState& state, SearchDialog& dialog, Ui& ui, const ArticleMatcher& matcher,
                 bool titlesOnly, unsigned threads) {
   const ListOrder order = SortOrderOf(state.found);
   const int sortColumn = order.column < kColumnCount && order.byText ? order.column : -1;
@@ -116,10 +116,17 @@ Hits searchTree(MainState& state, SearchDialog& dialog, Ui& ui, const ArticleMat
     const std::size_t met =
         walkTree(state, dialog, ui, judge,
                  [](std::size_t, unsigned char answer) { return answer == kFound; });
-    Hits hits = judge.foundInOrder(met);
-    if (sortColumn < 0)
-      SortLike(state.found, hits);
-    return hits;
+    const std::vector<OrderedNode> found = judge.foundInOrder(met);
+    if (sortColumn >= 0) {
+      AppendResults(state.tree, found, state.found);
+      return;
+    }
+    Hits hits;
+    for (const OrderedNode& article : found)
+      hits.push_back(article.node);
+    SortLike(state.found, hits);
+    AppendResults(state.tree, hits, state.found);
+    return;
   }
   const Hits candidates = judge.candidates();
   std::vector<MatchItem> items;
@@ -136,7 +143,7 @@ Hits searchTree(MainState& state, SearchDialog& dialog, Ui& ui, const ArticleMat
     return true;
   });
   SortLike(state.found, hits);
-  return hits;
+  AppendResults(state.tree, hits, state.found);
 }
 
 } // namespace
@@ -208,9 +215,7 @@ bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure
       SortLike(state.found, hits);
       AppendResults(dialog.foundCopy, hits, state.found);
     } else {
-      AppendResults(state.tree,
-                    searchTree(state, dialog, ui, matcher, criteria->titlesOnly, threads),
-                    state.found);
+      searchTree(state, dialog, ui, matcher, criteria->titlesOnly, threads);
     }
   }
 
