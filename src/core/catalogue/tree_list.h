@@ -128,14 +128,15 @@ public:
   // Appends at the top a node holding `source`'s first `columns` values
   // (empty ones where it has fewer), copied in one piece.
   TreeNode* appendTopCopy(const TreeNode& source, int columns);
-  // The same for `count` nodes of `from` in order, without copying: each
-  // new node reads its first `columns` values where the source keeps them,
-  // and this list keeps those bytes. A later change of a value on either
-  // side writes new bytes, so neither sees the other's. The list resets
-  // once instead of telling of each row.
-  // made(i, node) is called for each new node, on the thread that made it.
-  void appendTopShares(const TreeList& from, const TreeNode* const* sources, std::size_t count,
-                       int columns, const std::function<void(std::size_t, TreeNode&)>& made);
+  // The same for `count` nodes of `from` in order, source(i) the i-th,
+  // without copying: each new node reads its first `columns` values where
+  // the source keeps them, and this list keeps those bytes. A later change
+  // of a value on either side writes new bytes, so neither sees the
+  // other's. made(i, node) is called for each new node, on the thread that
+  // made it. The list resets once instead of telling of each row.
+  void appendTopShares(const TreeList& from, std::size_t count, int columns,
+                       const std::function<const TreeNode&(std::size_t)>& source,
+                       const std::function<void(std::size_t, TreeNode&)>& made);
   // The sibling list that holds `node`'s children (top level for nullptr).
   int childCountOf(const TreeNode* parent) const;
   TreeNode* childOf(const TreeNode* parent, int index) const;

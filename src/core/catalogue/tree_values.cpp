@@ -75,8 +75,8 @@ TreeNode* TreeList::appendTopCopy(const TreeNode& source, int columns) {
   return node;
 }
 
-void TreeList::appendTopShares(const TreeList& from, const TreeNode* const* sources,
-                               std::size_t count, int columns,
+void TreeList::appendTopShares(const TreeList& from, std::size_t count, int columns,
+                               const std::function<const TreeNode&(std::size_t)>& source,
                                const std::function<void(std::size_t, TreeNode&)>& made) {
   if (count == 0)
     return;
@@ -90,12 +90,12 @@ void TreeList::appendTopShares(const TreeList& from, const TreeNode* const* sour
   RunInParts(count, PartsFor(count, kNodesPerPart, 0),
              [&](unsigned, std::size_t begin, std::size_t end) {
                for (std::size_t i = begin; i < end; ++i) {
-                 const TreeNode& source = *sources[i];
+                 const TreeNode& shared = source(i);
                  auto* node = new (nodes + i) TreeNode(this, nullptr);
-                 node->values_ = source.values_;
-                 node->valueCount_ = copiedCount(source, columns);
+                 node->values_ = shared.values_;
+                 node->valueCount_ = copiedCount(shared, columns);
                  node->sharesValues_ = true;
-                 source.sharesValues_ = true;
+                 shared.sharesValues_ = true;
                  top_.items[first + i] = node;
                  made(i, *node);
                }

@@ -197,8 +197,10 @@ TEST(TreeStorage, SharedNodesHoldTheSourcesFirstValues) {
     shares.appendTop()->setValue(ColTitle, "there before");
     RowCounter counter;
     shares.setListener(&counter);
-    shares.appendTopShares(source, sources.data(), sources.size(), columns,
-                           [](std::size_t i, TreeNode& node) { node.data = static_cast<int>(i); });
+    shares.appendTopShares(
+        source, sources.size(), columns,
+        [&](std::size_t i) -> const TreeNode& { return *sources[i]; },
+        [](std::size_t i, TreeNode& node) { node.data = static_cast<int>(i); });
     shares.setListener(nullptr);
     EXPECT_EQ(counter.rows, 0);
     EXPECT_EQ(counter.resets, 1);
@@ -249,7 +251,9 @@ TEST(TreeStorage, EditsOfSharedValuesStayOnTheirSide) {
         article->setValue(c, before[static_cast<std::size_t>(c)]);
       const TreeNode* source = article;
       TreeList found;
-      found.appendTopShares(tree, &source, 1, kColumnCount, [](std::size_t, TreeNode&) {});
+      found.appendTopShares(
+          tree, 1, kColumnCount, [&](std::size_t) -> const TreeNode& { return *source; },
+          [](std::size_t, TreeNode&) {});
       TreeNode* share = found.top(0);
       TreeNode& edited = editShare ? *share : *article;
       const TreeNode& other = editShare ? *article : *share;
@@ -273,15 +277,17 @@ TEST(TreeStorage, SharedValuesOutliveTheirSources) {
     sources.push_back(node);
   }
   auto found = std::make_unique<TreeList>();
-  found->appendTopShares(*tree, sources.data(), sources.size(), kColumnCount,
-                         [](std::size_t, TreeNode&) {});
+  found->appendTopShares(
+      *tree, sources.size(), kColumnCount,
+      [&](std::size_t i) -> const TreeNode& { return *sources[i]; }, [](std::size_t, TreeNode&) {});
   found->top(7)->setValue(ColTitle, "renamed in the results");
   std::vector<const TreeNode*> results;
   for (int i = 0; i < found->topCount(); ++i)
     results.push_back(found->top(i));
   TreeList copy;
-  copy.appendTopShares(*found, results.data(), results.size(), kColumnCount,
-                       [](std::size_t, TreeNode&) {});
+  copy.appendTopShares(
+      *found, results.size(), kColumnCount,
+      [&](std::size_t i) -> const TreeNode& { return *results[i]; }, [](std::size_t, TreeNode&) {});
   tree->clear();
   tree.reset();
   found->clear();

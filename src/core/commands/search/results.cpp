@@ -50,21 +50,22 @@ TreeNode* AppendResult(const TreeNode& article, ResultList& list) {
 
 void AppendResults(const TreeList& from, const std::vector<const TreeNode*>& articles,
                    ResultList& list) {
-  list.appendTopShares(from, articles.data(), articles.size(), kColumnCount,
-                       [&list](std::size_t, TreeNode& item) { StoreNodeImage(list, item); });
+  list.appendTopShares(
+      from, articles.size(), kColumnCount,
+      [&articles](std::size_t i) -> const TreeNode& { return *articles[i]; },
+      [&list](std::size_t, TreeNode& item) { StoreNodeImage(list, item); });
 }
 
 void AppendResults(const TreeList& from, const std::vector<OrderedNode>& articles,
                    ResultList& list) {
-  std::vector<const TreeNode*> nodes(articles.size());
-  for (std::size_t i = 0; i < articles.size(); ++i)
-    nodes[i] = articles[i].node;
   // Known from the judging: reading each mark again would miss the cache.
-  list.appendTopShares(from, nodes.data(), nodes.size(), kColumnCount,
-                       [&articles](std::size_t i, TreeNode& item) {
-                         item.imageIndex = articles[i].tag;
-                         item.selectedIndex = articles[i].tag;
-                       });
+  list.appendTopShares(
+      from, articles.size(), kColumnCount,
+      [&articles](std::size_t i) -> const TreeNode& { return *articles[i].node; },
+      [&articles](std::size_t i, TreeNode& item) {
+        item.imageIndex = articles[i].tag;
+        item.selectedIndex = articles[i].tag;
+      });
 }
 
 TreeNode* AppendResult(const TreeNode& article, ResultList& list, std::string& countLabel) {
