@@ -14,8 +14,7 @@ namespace ql {
 // A node's text to put in order, with its first bytes as numbers, zeros
 // past its end: a smaller number means a smaller text, equal ones need a
 // closer look. Made where a text is read anyway, they save the sort a look
-// at most texts.
-// `tag` is the caller's, handed back with the node.
+// at most texts. `tag` is the caller's, handed back with the node.
 struct TextToOrder {
   static constexpr std::size_t kChunks = 3;
   std::array<std::uint64_t, kChunks> leading;

@@ -93,7 +93,7 @@ private:
   bool expanded_ = false;
   bool selected_ = false;
   // Another node reads the same bytes: they are never changed in place.
-  // Set on a source while a list shares it, which does not change it.
+  // A list that shares a node's values sets it on the source as well.
   mutable bool sharesValues_ = false;
 };
 

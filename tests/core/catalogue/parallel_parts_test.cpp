@@ -79,11 +79,14 @@ TEST(BackgroundParts, EachPartIsDoneWhenWaitedFor) {
   std::atomic<int> inner{0};
   RunInParts(4, 4, [&](unsigned, std::size_t, std::size_t) {
     const auto caller = std::this_thread::get_id();
+    int mine = 0;
     BackgroundParts job(5, [&](unsigned) {
       EXPECT_EQ(std::this_thread::get_id(), caller);
-      ++inner;
+      ++mine;
     });
-    EXPECT_EQ(inner.load() % 5, 0);
+    // Already done: the parts ran as the job was made.
+    EXPECT_EQ(mine, 5);
+    inner += mine;
   });
   EXPECT_EQ(inner.load(), 20);
 }
