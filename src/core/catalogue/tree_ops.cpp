@@ -84,24 +84,6 @@ void SetupSearchColumns(TreeList& found) {
   found.setFlat(true);
 }
 
-int CompareNodes(const TreeList& list, const TreeNode& a, const TreeNode& b) {
-  int column = 0;
-  while (column < kColumnCount && list.sortDirection(column) == SortDirection::None)
-    ++column;
-  if (column == kColumnCount)
-    return 0;
-  const bool up = list.sortDirection(column) == SortDirection::Up;
-  const TreeNode& first = up ? a : b;
-  const TreeNode& second = up ? b : a;
-  if (!text::trimmed(list.caption(column)).empty())
-    return compareBytes(first.value(column), second.value(column));
-  const auto x = parseInteger(first.value(column));
-  const auto y = parseInteger(second.value(column));
-  if (!x || !y)
-    return 0;
-  return *x < *y ? -1 : (*x > *y ? 1 : 0);
-}
-
 ListOrder SortOrderOf(const TreeList& list) {
   ListOrder order;
   order.column = 0;
@@ -112,6 +94,22 @@ ListOrder SortOrderOf(const TreeList& list) {
   order.up = list.sortDirection(order.column) == SortDirection::Up;
   order.byText = !text::trimmed(list.caption(order.column)).empty();
   return order;
+}
+
+int CompareNodes(const TreeList& list, const TreeNode& a, const TreeNode& b) {
+  const ListOrder order = SortOrderOf(list);
+  const int column = order.column;
+  if (column == kColumnCount)
+    return 0;
+  const TreeNode& first = order.up ? a : b;
+  const TreeNode& second = order.up ? b : a;
+  if (order.byText)
+    return compareBytes(first.value(column), second.value(column));
+  const auto x = parseInteger(first.value(column));
+  const auto y = parseInteger(second.value(column));
+  if (!x || !y)
+    return 0;
+  return *x < *y ? -1 : (*x > *y ? 1 : 0);
 }
 
 void SortTree(TreeList& list) {

@@ -10,6 +10,7 @@
 #include "core/text/title_key.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ql::search {
@@ -50,9 +51,7 @@ void RunFilter(MainState& state, Ui& ui, const std::function<bool(const TreeNode
       }
     }
   }
-  // Put in order before they are appended, as a search's results are.
-  SortLike(state.found, hits);
-  AppendResults(state.tree, hits, state.found);
+  AppendResultsInOrder(state.tree, std::move(hits), state.found);
   ui.progressClose();
   FinishResults(state, ui);
   state.tree.endUpdate();

@@ -56,6 +56,12 @@ void AppendResults(const TreeList& from, const std::vector<const TreeNode*>& art
       [&list](std::size_t, TreeNode& item) { StoreNodeImage(list, item); });
 }
 
+void AppendResultsInOrder(const TreeList& from, std::vector<const TreeNode*> articles,
+                          ResultList& list) {
+  SortLike(list, articles);
+  AppendResults(from, articles, list);
+}
+
 void AppendResults(const TreeList& from, const std::vector<OrderedNode>& articles,
                    ResultList& list) {
   // Known from the judging: reading each mark again would miss the cache.

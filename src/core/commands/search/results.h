@@ -26,7 +26,11 @@ TreeNode* AppendResult(const TreeNode& article, ResultList& list);
 // five values as a copy would, read where the article keeps them.
 void AppendResults(const TreeList& from, const std::vector<const TreeNode*>& articles,
                    ResultList& list);
-// The same for articles whose tags are their icons (MarkImageIndex).
+// The same for articles put first in the list's sort order (SortLike).
+void AppendResultsInOrder(const TreeList& from, std::vector<const TreeNode*> articles,
+                          ResultList& list);
+// The same for articles in order whose tags are their icons
+// (MarkImageIndex).
 void AppendResults(const TreeList& from, const std::vector<OrderedNode>& articles,
                    ResultList& list);
 // With refresh: the count label follows. The copy goes to the end.

@@ -124,8 +124,7 @@ void searchTree(MainState& state, SearchDialog& dialog, Ui& ui, const ArticleMat
     Hits hits;
     for (const OrderedNode& article : found)
       hits.push_back(article.node);
-    SortLike(state.found, hits);
-    AppendResults(state.tree, hits, state.found);
+    AppendResultsInOrder(state.tree, std::move(hits), state.found);
     return;
   }
   const Hits candidates = judge.candidates();
@@ -142,8 +141,7 @@ void searchTree(MainState& state, SearchDialog& dialog, Ui& ui, const ArticleMat
     hits.push_back(candidates[n]);
     return true;
   });
-  SortLike(state.found, hits);
-  AppendResults(state.tree, hits, state.found);
+  AppendResultsInOrder(state.tree, std::move(hits), state.found);
 }
 
 } // namespace
@@ -212,8 +210,7 @@ bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure
                                threads == 0 ? ParallelMatcher::defaultThreads() : threads);
       Hits hits;
       searchInFound(state, dialog, ui, measure, parallel, hits);
-      SortLike(state.found, hits);
-      AppendResults(dialog.foundCopy, hits, state.found);
+      AppendResultsInOrder(dialog.foundCopy, std::move(hits), state.found);
     } else {
       searchTree(state, dialog, ui, matcher, criteria->titlesOnly, threads);
     }
