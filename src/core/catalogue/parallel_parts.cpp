@@ -129,32 +129,4 @@ void WorkerPool::work() {
   }
 }
 
-BackgroundParts::BackgroundParts(unsigned parts, std::function<void(unsigned)> job)
-    : job_(std::move(job)), done_(std::make_unique<std::atomic<bool>[]>(parts)) {
-  marked_ = [this](unsigned part) {
-    job_(part);
-    done_[part].store(true, std::memory_order_release);
-  };
-  running_ = WorkerPool::shared().start(parts, marked_);
-  if (!running_)
-    for (unsigned part = 0; part < parts; ++part)
-      marked_(part);
-}
-
-BackgroundParts::~BackgroundParts() {
-  finish();
-}
-
-void BackgroundParts::waitFor(unsigned part) {
-  while (!done_[part].load(std::memory_order_acquire))
-    if (!WorkerPool::shared().takeOne())
-      std::this_thread::yield();
-}
-
-void BackgroundParts::finish() {
-  if (running_)
-    WorkerPool::shared().finish();
-  running_ = false;
-}
-
 } // namespace ql

@@ -63,28 +63,6 @@ private:
   std::vector<std::thread> workers_;
 };
 
-// A job whose parts run on the shared workers while the caller goes on;
-// the caller waits for the parts it needs, running parts itself
-// meanwhile. Where the workers cannot take it, the parts run at once.
-class BackgroundParts {
-public:
-  BackgroundParts(unsigned parts, std::function<void(unsigned)> job);
-  ~BackgroundParts();
-  BackgroundParts(const BackgroundParts&) = delete;
-  BackgroundParts& operator=(const BackgroundParts&) = delete;
-
-  // Returns once `part` is done.
-  void waitFor(unsigned part);
-  // Returns once every part is done.
-  void finish();
-
-private:
-  std::function<void(unsigned)> job_;
-  std::function<void(unsigned)> marked_; // job_, then marks the part done
-  std::unique_ptr<std::atomic<bool>[]> done_;
-  bool running_ = false;
-};
-
 // `count` items left unfilled, for parts that each fill their own: filling
 // a large array first costs as much as the work.
 template <typename T> std::unique_ptr<T[]> UnfilledArray(std::size_t count) {

@@ -156,16 +156,16 @@ private:
   std::unique_ptr<Keyed[]> scratch_;
 };
 
-using Pieces = std::span<const std::span<const TextToOrder>>;
+using Pieces = TextOrderSteps::Pieces;
 
-std::size_t sizeOf(Pieces pieces) {
+std::size_t sizeOf(const Pieces& pieces) {
   std::size_t size = 0;
   for (const auto piece : pieces)
     size += piece.size();
   return size;
 }
 
-std::vector<OrderedNode> orderOnOneThread(Pieces pieces, bool ascending) {
+std::vector<OrderedNode> orderOnOneThread(const Pieces& pieces, bool ascending) {
   const std::size_t count = sizeOf(pieces);
   TextOrder order(ascending, count);
   const auto items = UnfilledArray<Keyed>(count);
@@ -180,41 +180,69 @@ std::vector<OrderedNode> orderOnOneThread(Pieces pieces, bool ascending) {
   return nodes;
 }
 
-// Splits the texts into `parts` runs by leading bytes sampled from them, so
-// that every text of a run comes before every text of the next: texts whose
+constexpr std::size_t kTextsPerPart = 1024;
+
+} // namespace
+
+// Splits the texts into runs by leading bytes sampled from them, so that
+// every text of a run comes before every text of the next: texts whose
 // first kChunkBytes bytes are equal stay in one run, in their order. Then
 // each thread sorts runs of its own. The pieces are read in blocks of at
-// most `each`.
-std::vector<OrderedNode> orderInParts(Pieces pieces, bool ascending, unsigned parts,
-                                      std::size_t each) {
-  std::vector<std::span<const TextToOrder>> blocks;
-  for (const auto piece : pieces)
-    for (std::size_t from = 0; from < piece.size(); from += each)
-      blocks.push_back(piece.subspan(from, std::min(each, piece.size() - from)));
-  const std::size_t count = sizeOf(pieces);
-  const TextOrder keys(ascending, 0);
-  // Sorting the samples is the one step on one thread: a few for each run.
-  constexpr std::size_t kSamplesPerPart = 16;
-  const std::size_t sampleCount = kSamplesPerPart * parts;
-  std::vector<Prefix> samples;
-  std::size_t before = 0;
-  for (const auto block : blocks) {
-    const std::size_t from = before * sampleCount / count;
-    before += block.size();
-    const std::size_t to = before * sampleCount / count;
-    for (std::size_t s = from; s < to; ++s)
-      samples.push_back(keys.leadingOf(block[(s - from) * block.size() / (to - from)]).keys);
-  }
-  std::sort(samples.begin(), samples.end());
-  std::vector<Prefix> splitters;
-  for (unsigned part = 1; part < parts; ++part)
-    splitters.push_back(samples[part * samples.size() / parts]);
+// most kTextsPerPart.
+struct TextOrderSteps::Work {
+  Work(std::function<Pieces()> of, bool up, unsigned most)
+      : piecesOf(std::move(of)), ascending(up), threads(most), keys(up, 0) {}
 
+  std::function<Pieces()> piecesOf;
+  bool ascending;
+  unsigned threads;
+  TextOrder keys;
+  Pieces pieces;
+  std::size_t count = 0;
+  unsigned runs = 0; // 1 when the texts are few enough for one thread
+  std::vector<std::span<const TextToOrder>> blocks;
+  std::vector<Prefix> splitters;
   // A run holds the keys from its splitter up to the next one.
-  const auto blockCount = static_cast<unsigned>(blocks.size());
-  std::vector<std::vector<std::uint16_t>> runOf(blockCount);
-  std::vector<std::vector<std::size_t>> sizes(blockCount, std::vector<std::size_t>(parts, 0));
-  RunInParts(blockCount, blockCount, [&](unsigned block, std::size_t, std::size_t) {
+  std::vector<std::vector<std::uint16_t>> runOf; // of each block's texts
+  std::vector<std::vector<std::size_t>> sizes;   // of each block's runs
+  std::vector<std::size_t> runStarts;
+  std::vector<std::vector<std::size_t>> writeAt; // each block's place in each run
+  std::unique_ptr<Keyed[]> keyed;
+  std::vector<OrderedNode> nodes;
+
+  unsigned blockSteps() const { return runs > 1 ? static_cast<unsigned>(blocks.size()) : 0; }
+
+  void prepare() {
+    pieces = piecesOf();
+    count = sizeOf(pieces);
+    runs = PartsFor(count, kTextsPerPart, threads);
+    if (runs <= 1) {
+      nodes = orderOnOneThread(pieces, ascending);
+      return;
+    }
+    for (const auto piece : pieces)
+      for (std::size_t from = 0; from < piece.size(); from += kTextsPerPart)
+        blocks.push_back(piece.subspan(from, std::min(kTextsPerPart, piece.size() - from)));
+    // Sorting the samples is the one step on one thread: a few for each run.
+    constexpr std::size_t kSamplesPerRun = 16;
+    const std::size_t sampleCount = kSamplesPerRun * runs;
+    std::vector<Prefix> samples;
+    std::size_t before = 0;
+    for (const auto block : blocks) {
+      const std::size_t from = before * sampleCount / count;
+      before += block.size();
+      const std::size_t to = before * sampleCount / count;
+      for (std::size_t s = from; s < to; ++s)
+        samples.push_back(keys.leadingOf(block[(s - from) * block.size() / (to - from)]).keys);
+    }
+    std::sort(samples.begin(), samples.end());
+    for (unsigned run = 1; run < runs; ++run)
+      splitters.push_back(samples[run * samples.size() / runs]);
+    runOf.resize(blocks.size());
+    sizes.assign(blocks.size(), std::vector<std::size_t>(runs, 0));
+  }
+
+  void classify(unsigned block) {
     runOf[block].resize(blocks[block].size());
     for (std::size_t i = 0; i < blocks[block].size(); ++i) {
       const Prefix key = keys.leadingOf(blocks[block][i]).keys;
@@ -223,40 +251,60 @@ std::vector<OrderedNode> orderInParts(Pieces pieces, bool ascending, unsigned pa
       runOf[block][i] = static_cast<std::uint16_t>(run);
       ++sizes[block][static_cast<std::size_t>(run)];
     }
-  });
-  // Where each block writes into each run, blocks in order.
-  std::vector<std::size_t> runStarts(parts + 1, 0);
-  std::vector<std::vector<std::size_t>> writeAt(blockCount, std::vector<std::size_t>(parts, 0));
-  std::size_t at = 0;
-  for (unsigned run = 0; run < parts; ++run) {
-    runStarts[run] = at;
-    for (unsigned block = 0; block < blockCount; ++block) {
-      writeAt[block][run] = at;
-      at += sizes[block][run];
-    }
   }
-  runStarts[parts] = count;
-  const auto runs = UnfilledArray<Keyed>(count);
-  RunInParts(blockCount, blockCount, [&](unsigned block, std::size_t, std::size_t) {
-    for (std::size_t i = 0; i < blocks[block].size(); ++i)
-      runs[writeAt[block][runOf[block][i]]++] = keys.leadingOf(blocks[block][i]);
-  });
-  std::vector<OrderedNode> nodes(count);
-  RunInParts(parts, parts, [&](unsigned, std::size_t from, std::size_t to) {
-    for (std::size_t run = from; run < to; ++run) {
-      const std::size_t first = runStarts[run];
-      const std::size_t size = runStarts[run + 1] - first;
-      TextOrder(ascending, size).sortLeading(runs.get() + first, size);
-      for (std::size_t i = first; i < first + size; ++i)
-        nodes[i] = {runs[i].text->node, runs[i].text->tag};
+
+  // Where each block writes into each run, blocks in order.
+  void layout() {
+    runStarts.assign(runs + 1, 0);
+    writeAt.assign(blocks.size(), std::vector<std::size_t>(runs, 0));
+    std::size_t at = 0;
+    for (unsigned run = 0; run < runs; ++run) {
+      runStarts[run] = at;
+      for (std::size_t block = 0; block < blocks.size(); ++block) {
+        writeAt[block][run] = at;
+        at += sizes[block][run];
+      }
     }
-  });
-  return nodes;
+    runStarts[runs] = count;
+    keyed = UnfilledArray<Keyed>(count);
+    nodes.resize(count);
+  }
+
+  void scatter(unsigned block) {
+    for (std::size_t i = 0; i < blocks[block].size(); ++i)
+      keyed[writeAt[block][runOf[block][i]]++] = keys.leadingOf(blocks[block][i]);
+  }
+
+  void sortRun(unsigned run) {
+    const std::size_t first = runStarts[run];
+    const std::size_t size = runStarts[run + 1] - first;
+    TextOrder(ascending, size).sortLeading(keyed.get() + first, size);
+    for (std::size_t i = first; i < first + size; ++i)
+      nodes[i] = {keyed[i].text->node, keyed[i].text->tag};
+  }
+};
+
+TextOrderSteps::TextOrderSteps(std::function<Pieces()> pieces, bool ascending, unsigned threads)
+    : work_(std::make_unique<Work>(std::move(pieces), ascending, threads)) {}
+
+TextOrderSteps::~TextOrderSteps() = default;
+
+void TextOrderSteps::appendTo(std::vector<JobStep>& steps) {
+  Work& work = *work_;
+  const auto one = [&work] { return work.runs > 1 ? 1U : 0U; };
+  steps.push_back({[] { return 1U; }, [&work](unsigned) { work.prepare(); }});
+  steps.push_back(
+      {[&work] { return work.blockSteps(); }, [&work](unsigned block) { work.classify(block); }});
+  steps.push_back({one, [&work](unsigned) { work.layout(); }});
+  steps.push_back(
+      {[&work] { return work.blockSteps(); }, [&work](unsigned block) { work.scatter(block); }});
+  steps.push_back({[&work] { return work.runs > 1 ? work.runs : 0U; },
+                   [&work](unsigned run) { work.sortRun(run); }});
 }
 
-constexpr std::size_t kTextsPerPart = 1024;
-
-} // namespace
+std::vector<OrderedNode> TextOrderSteps::take() {
+  return std::move(work_->nodes);
+}
 
 TextToOrder TextToOrder::of(std::string_view text, const TreeNode* node, std::int32_t tag) {
   TextToOrder order;
@@ -270,10 +318,14 @@ TextToOrder TextToOrder::of(std::string_view text, const TreeNode* node, std::in
   return order;
 }
 
-std::vector<OrderedNode> StableTextOrder(Pieces pieces, bool ascending, unsigned threads) {
-  const unsigned parts = PartsFor(sizeOf(pieces), kTextsPerPart, threads);
-  return parts <= 1 ? orderOnOneThread(pieces, ascending)
-                    : orderInParts(pieces, ascending, parts, kTextsPerPart);
+std::vector<OrderedNode> StableTextOrder(std::span<const std::span<const TextToOrder>> pieces,
+                                         bool ascending, unsigned threads) {
+  TextOrderSteps order([pieces] { return TextOrderSteps::Pieces(pieces.begin(), pieces.end()); },
+                       ascending, threads);
+  std::vector<JobStep> steps;
+  order.appendTo(steps);
+  RunSteps(steps);
+  return order.take();
 }
 
 std::vector<const TreeNode*> StableOrderByText(std::span<const TreeNode* const> nodes, int column,

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/catalogue/job_steps.h"
 #include "core/catalogue/tree_list.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,11 @@ struct TextToOrder {
 
 // A node in its place in the order, with its text's tag.
 struct OrderedNode {
+  // Left unset: an order fills each of a large array, and filling it first
+  // touches every page on one thread.
+  OrderedNode() {} // NOLINT(cppcoreguidelines-pro-type-member-init)
+  OrderedNode(const TreeNode* ordered, std::int32_t itsTag) : node(ordered), tag(itsTag) {}
+
   const TreeNode* node;
   std::int32_t tag;
 };
@@ -39,6 +47,27 @@ struct OrderedNode {
 // Long lists are sorted on up to `threads` threads (0: all cores).
 std::vector<OrderedNode> StableTextOrder(std::span<const std::span<const TextToOrder>> pieces,
                                          bool ascending, unsigned threads = 0);
+
+// The same order made in steps, for a job that runs them after steps of
+// its own: the pieces are asked for when the first of them runs.
+class TextOrderSteps {
+public:
+  using Pieces = std::vector<std::span<const TextToOrder>>;
+
+  TextOrderSteps(std::function<Pieces()> pieces, bool ascending, unsigned threads = 0);
+  ~TextOrderSteps();
+  TextOrderSteps(const TextOrderSteps&) = delete;
+  TextOrderSteps& operator=(const TextOrderSteps&) = delete;
+
+  // The steps refer to this object, which must outlive them.
+  void appendTo(std::vector<JobStep>& steps);
+  // The nodes in order, once the steps ran.
+  std::vector<OrderedNode> take();
+
+private:
+  struct Work;
+  std::unique_ptr<Work> work_;
+};
 
 // The nodes in that order of one column's values.
 std::vector<const TreeNode*> StableOrderByText(std::span<const TreeNode* const> nodes, int column,

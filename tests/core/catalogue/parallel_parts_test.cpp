@@ -56,58 +56,6 @@ TEST(RunInParts, NestedAndSideBySideJobsFinish) {
   EXPECT_EQ(total.load(), 6L * 200 * 100);
 }
 
-// The caller goes on while the workers run the parts, and finds each part
-// it waits for done; parts that nobody waited for are done when the job
-// ends. Inside another job the parts run at once, on the caller.
-TEST(BackgroundParts, EachPartIsDoneWhenWaitedFor) {
-  for (const unsigned parts : {1U, 3U, 64U}) {
-    std::vector<std::atomic<int>> runs(parts);
-    {
-      BackgroundParts job(parts, [&](unsigned part) {
-        std::this_thread::sleep_for(std::chrono::microseconds(50 * (part % 4)));
-        ++runs[part];
-      });
-      for (unsigned part = 0; part < parts; part += 2) {
-        job.waitFor(part);
-        ASSERT_EQ(runs[part].load(), 1) << parts << " " << part;
-      }
-    }
-    for (unsigned part = 0; part < parts; ++part)
-      EXPECT_EQ(runs[part].load(), 1) << parts << " " << part;
-  }
-
-  std::atomic<int> inner{0};
-  RunInParts(4, 4, [&](unsigned, std::size_t, std::size_t) {
-    const auto caller = std::this_thread::get_id();
-    int mine = 0;
-    BackgroundParts job(5, [&](unsigned) {
-      EXPECT_EQ(std::this_thread::get_id(), caller);
-      ++mine;
-    });
-    // Already done: the parts ran as the job was made.
-    EXPECT_EQ(mine, 5);
-    inner += mine;
-  });
-  EXPECT_EQ(inner.load(), 20);
-}
-
-// While a background job runs, the caller's own jobs run on the caller
-// instead of waiting for the workers the background job holds.
-TEST(BackgroundParts, JobsOfTheCallerMeanwhileFinish) {
-  std::atomic<bool> release{false};
-  BackgroundParts job(2, [&](unsigned) {
-    while (!release)
-      std::this_thread::yield();
-  });
-  std::atomic<int> total{0};
-  RunInParts(1000, 8, [&](unsigned, std::size_t from, std::size_t to) {
-    total += static_cast<int>(to - from);
-  });
-  EXPECT_EQ(total.load(), 1000);
-  release = true;
-  job.finish();
-}
-
 TEST(PartsFor, AtLeastSoManyItemsAPartAndNoMoreThanAsked) {
   EXPECT_EQ(PartsFor(0, 100, 8), 1U);
   EXPECT_EQ(PartsFor(99, 100, 8), 1U);

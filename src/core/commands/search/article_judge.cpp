@@ -1,5 +1,6 @@
 #include "core/commands/search/article_judge.h"
 
+#include "core/catalogue/parallel_parts.h"
 #include "core/catalogue/tree_ops.h"
 #include "core/search/match.h"
 #include "core/text/title_key.h"
@@ -17,6 +18,12 @@ bool markSelected(const SearchDialog& dialog, std::string_view mark) {
   if (mark == kMarkRead)
     return dialog.states[2].checked;
   return mark.empty() && dialog.states[3].checked;
+}
+
+// How many of a part's picks, by their articles, lie before `met`.
+std::size_t picksBefore(const std::vector<std::uint32_t>& articles, std::size_t met) {
+  return static_cast<std::size_t>(std::lower_bound(articles.begin(), articles.end(), met) -
+                                  articles.begin());
 }
 
 } // namespace
@@ -48,8 +55,14 @@ ArticleJudge::ArticleJudge(const TreeList& tree, const SearchDialog& dialog,
   answers_.resize(at);
   constexpr std::size_t kArticlesPerPart = 2048;
   parts_.resize(PartsFor(at, kArticlesPerPart, threads));
-  job_ = std::make_unique<BackgroundParts>(static_cast<unsigned>(parts_.size()),
-                                           [this](unsigned part) { judge(part); });
+  std::vector<JobStep> steps{{[this] { return static_cast<unsigned>(parts_.size()); },
+                              [this](unsigned part) { judge(part); }}};
+  if (sortColumn_ >= 0) {
+    order_ = std::make_unique<TextOrderSteps>([this] { return textsBefore(count()); }, ascending,
+                                              threads);
+    order_->appendTo(steps);
+  }
+  job_ = std::make_unique<BackgroundSteps>(std::move(steps));
 }
 
 void ArticleJudge::judge(unsigned index) {
@@ -105,20 +118,25 @@ std::vector<const TreeNode*> ArticleJudge::candidates() {
   return all;
 }
 
+TextOrderSteps::Pieces ArticleJudge::textsBefore(std::size_t met) const {
+  TextOrderSteps::Pieces texts;
+  for (const Part& part : parts_) {
+    texts.emplace_back(part.texts.data(), picksBefore(part.articles, met));
+  }
+  return texts;
+}
+
 std::vector<OrderedNode> ArticleJudge::foundInOrder(std::size_t met) {
   job_->finish();
-  // Each part's picks before `met`.
-  std::vector<std::span<const TextToOrder>> texts;
+  if (sortColumn_ >= 0)
+    return met >= count() ? order_->take() : StableTextOrder(textsBefore(met), ascending_);
   std::vector<OrderedNode> found;
   for (const Part& part : parts_) {
-    const auto kept = static_cast<std::size_t>(
-        std::lower_bound(part.articles.begin(), part.articles.end(), met) - part.articles.begin());
-    if (sortColumn_ >= 0)
-      texts.emplace_back(part.texts.data(), kept);
-    else
-      found.insert(found.end(), part.picked.begin(), part.picked.begin() + kept);
+    found.insert(found.end(), part.picked.begin(),
+                 part.picked.begin() +
+                     static_cast<std::ptrdiff_t>(picksBefore(part.articles, met)));
   }
-  return sortColumn_ >= 0 ? StableTextOrder(texts, ascending_) : found;
+  return found;
 }
 
 } // namespace ql::search

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/catalogue/parallel_parts.h"
+#include "core/catalogue/job_steps.h"
 #include "core/catalogue/text_order.h"
 #include "core/catalogue/tree_list.h"
 #include "core/forms/search_dialog.h"
@@ -22,7 +22,9 @@ bool CategoryChecked(const SearchDialog& dialog, std::string_view title);
 // Judges the articles of the checked categories in parts on the workers,
 // in the order a run meets them, while the run walks them: which it looks
 // at by their mark and, with `titles`, which of those it finds, with their
-// values of a sort column read while the article is at hand.
+// values of a sort column read while the article is at hand. The workers
+// then put all found ones in order while the run still walks: a run that
+// meets every article takes that order as it is.
 class ArticleJudge {
 public:
   // `sortColumn` is -1 for none; `threads` bounds the parts (0: all cores).
@@ -53,6 +55,8 @@ private:
 
   std::size_t partStart(std::size_t part) const { return count() * part / parts_.size(); }
   void judge(unsigned part);
+  // Each part's texts of its found articles before `met`.
+  TextOrderSteps::Pieces textsBefore(std::size_t met) const;
   void waitForPartOf(std::size_t i);
 
   const SearchDialog& dialog_;
@@ -65,7 +69,8 @@ private:
   std::vector<Part> parts_;
   std::size_t readyEnd_ = 0; // answers before it are known
   unsigned nextPart_ = 0;
-  std::unique_ptr<BackgroundParts> job_;
+  std::unique_ptr<TextOrderSteps> order_; // of all found ones
+  std::unique_ptr<BackgroundSteps> job_;
 };
 
 } // namespace ql::search
