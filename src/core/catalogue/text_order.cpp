@@ -26,6 +26,15 @@ constexpr std::size_t kChunkBytes = 8 * kChunks;
 
 using Prefix = std::array<std::uint64_t, kChunks>;
 
+// The array's own operator< goes through a generic lexicographic compare,
+// three times slower, and splitting calls it a few times for each text.
+bool prefixLess(const Prefix& a, const Prefix& b) {
+  for (std::size_t c = 0; c + 1 < kChunks; ++c)
+    if (a[c] != b[c])
+      return a[c] < b[c];
+  return a[kChunks - 1] < b[kChunks - 1];
+}
+
 // A text's bytes [offset, offset + kChunkBytes) of the pass, as keyOf
 // gives them, and the text.
 struct Keyed {
@@ -235,7 +244,7 @@ struct TextOrderSteps::Work {
       for (std::size_t s = from; s < to; ++s)
         samples.push_back(keys.leadingOf(block[(s - from) * block.size() / (to - from)]).keys);
     }
-    std::sort(samples.begin(), samples.end());
+    std::sort(samples.begin(), samples.end(), prefixLess);
     for (unsigned run = 1; run < runs; ++run)
       splitters.push_back(samples[run * samples.size() / runs]);
     runOf.resize(blocks.size());
@@ -247,7 +256,7 @@ struct TextOrderSteps::Work {
     for (std::size_t i = 0; i < blocks[block].size(); ++i) {
       const Prefix key = keys.leadingOf(blocks[block][i]).keys;
       const auto run =
-          std::upper_bound(splitters.begin(), splitters.end(), key) - splitters.begin();
+          std::upper_bound(splitters.begin(), splitters.end(), key, prefixLess) - splitters.begin();
       runOf[block][i] = static_cast<std::uint16_t>(run);
       ++sizes[block][static_cast<std::size_t>(run)];
     }

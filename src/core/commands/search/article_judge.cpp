@@ -66,11 +66,13 @@ ArticleJudge::ArticleJudge(const TreeList& tree, const SearchDialog& dialog,
 }
 
 void ArticleJudge::judge(unsigned index) {
-  Part& part = parts_[index];
   const std::size_t from = partStart(index);
   const std::size_t to = partStart(index + 1);
   if (from >= to)
     return;
+  // Filled here and moved in at the end: neighbouring parts share cache
+  // lines, and other threads fill theirs meanwhile.
+  Part part;
   part.articles.reserve(to - from);
   if (sortColumn_ >= 0)
     part.texts.reserve(to - from);
@@ -100,6 +102,7 @@ void ArticleJudge::judge(unsigned index) {
         part.picked.push_back({&article, icon});
     }
   }
+  parts_[index] = std::move(part);
 }
 
 void ArticleJudge::waitForPartOf(std::size_t i) {
