@@ -211,12 +211,12 @@ struct TextOrderSteps::Work {
   unsigned runs = 0; // 1 when the texts are few enough for one thread
   std::vector<std::span<const TextToOrder>> blocks;
   std::vector<Prefix> splitters;
-  // A run holds the keys from its splitter up to the next one.
-  std::vector<std::vector<std::uint16_t>> runOf; // of each block's texts
-  std::vector<std::vector<std::size_t>> sizes;   // of each block's runs
+  // A run holds the keys from its splitter up to the next one. Each block
+  // keeps its own texts keyed and grouped by run, in their order, so that
+  // no two threads write near each other.
+  std::vector<std::unique_ptr<Keyed[]>> grouped;
+  std::vector<std::vector<std::uint32_t>> groupStarts; // runs + 1 for each block
   std::vector<std::size_t> runStarts;
-  std::vector<std::vector<std::size_t>> writeAt; // each block's place in each run
-  std::unique_ptr<Keyed[]> keyed;
   std::vector<OrderedNode> nodes;
 
   unsigned blockSteps() const { return runs > 1 ? static_cast<unsigned>(blocks.size()) : 0; }
@@ -247,49 +247,55 @@ struct TextOrderSteps::Work {
     std::sort(samples.begin(), samples.end(), prefixLess);
     for (unsigned run = 1; run < runs; ++run)
       splitters.push_back(samples[run * samples.size() / runs]);
-    runOf.resize(blocks.size());
-    sizes.assign(blocks.size(), std::vector<std::size_t>(runs, 0));
+    grouped.resize(blocks.size());
+    groupStarts.resize(blocks.size());
   }
 
-  void classify(unsigned block) {
-    runOf[block].resize(blocks[block].size());
-    for (std::size_t i = 0; i < blocks[block].size(); ++i) {
-      const Prefix key = keys.leadingOf(blocks[block][i]).keys;
-      const auto run =
-          std::upper_bound(splitters.begin(), splitters.end(), key, prefixLess) - splitters.begin();
-      runOf[block][i] = static_cast<std::uint16_t>(run);
-      ++sizes[block][static_cast<std::size_t>(run)];
+  void group(unsigned block) {
+    const std::span<const TextToOrder> texts = blocks[block];
+    std::array<std::uint16_t, kTextsPerPart> runOf{};
+    std::vector<std::uint32_t> starts(runs + 1, 0);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const Prefix key = keys.leadingOf(texts[i]).keys;
+      runOf[i] = static_cast<std::uint16_t>(
+          std::upper_bound(splitters.begin(), splitters.end(), key, prefixLess) -
+          splitters.begin());
+      ++starts[runOf[i] + 1U];
     }
+    for (unsigned run = 1; run <= runs; ++run)
+      starts[run] += starts[run - 1];
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    auto items = UnfilledArray<Keyed>(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      items[next[runOf[i]]++] = keys.leadingOf(texts[i]);
+    grouped[block] = std::move(items);
+    groupStarts[block] = std::move(starts);
   }
 
-  // Where each block writes into each run, blocks in order.
   void layout() {
     runStarts.assign(runs + 1, 0);
-    writeAt.assign(blocks.size(), std::vector<std::size_t>(runs, 0));
-    std::size_t at = 0;
     for (unsigned run = 0; run < runs; ++run) {
-      runStarts[run] = at;
-      for (std::size_t block = 0; block < blocks.size(); ++block) {
-        writeAt[block][run] = at;
-        at += sizes[block][run];
-      }
+      runStarts[run + 1] = runStarts[run];
+      for (const auto& starts : groupStarts)
+        runStarts[run + 1] += starts[run + 1] - starts[run];
     }
-    runStarts[runs] = count;
-    keyed = UnfilledArray<Keyed>(count);
     nodes.resize(count);
   }
 
-  void scatter(unsigned block) {
-    for (std::size_t i = 0; i < blocks[block].size(); ++i)
-      keyed[writeAt[block][runOf[block][i]]++] = keys.leadingOf(blocks[block][i]);
-  }
-
+  // Takes the run's texts from each block, blocks in order, and sorts them.
   void sortRun(unsigned run) {
-    const std::size_t first = runStarts[run];
-    const std::size_t size = runStarts[run + 1] - first;
-    TextOrder(ascending, size).sortLeading(keyed.get() + first, size);
-    for (std::size_t i = first; i < first + size; ++i)
-      nodes[i] = {keyed[i].text->node, keyed[i].text->tag};
+    const std::size_t size = runStarts[run + 1] - runStarts[run];
+    const auto items = UnfilledArray<Keyed>(size);
+    Keyed* at = items.get();
+    for (std::size_t block = 0; block < blocks.size(); ++block) {
+      const Keyed* from = grouped[block].get();
+      const auto& starts = groupStarts[block];
+      at = std::copy(from + starts[run], from + starts[run + 1], at);
+    }
+    TextOrder(ascending, size).sortLeading(items.get(), size);
+    OrderedNode* to = nodes.data() + runStarts[run];
+    for (std::size_t i = 0; i < size; ++i)
+      to[i] = {items[i].text->node, items[i].text->tag};
   }
 };
 
@@ -303,10 +309,8 @@ void TextOrderSteps::appendTo(std::vector<JobStep>& steps) {
   const auto one = [&work] { return work.runs > 1 ? 1U : 0U; };
   steps.push_back({[] { return 1U; }, [&work](unsigned) { work.prepare(); }});
   steps.push_back(
-      {[&work] { return work.blockSteps(); }, [&work](unsigned block) { work.classify(block); }});
+      {[&work] { return work.blockSteps(); }, [&work](unsigned block) { work.group(block); }});
   steps.push_back({one, [&work](unsigned) { work.layout(); }});
-  steps.push_back(
-      {[&work] { return work.blockSteps(); }, [&work](unsigned block) { work.scatter(block); }});
   steps.push_back({[&work] { return work.runs > 1 ? work.runs : 0U; },
                    [&work](unsigned run) { work.sortRun(run); }});
 }
