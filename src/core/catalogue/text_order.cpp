@@ -69,12 +69,14 @@ public:
   TextOrder(bool ascending, std::size_t most)
       : ascending_(ascending), scratch_(UnfilledArray<Keyed>(most)) {}
 
-  Keyed leadingOf(const TextToOrder& text) const {
-    Keyed item{{}, &text};
+  Prefix keysOf(const Prefix& leading) const {
+    Prefix keys;
     for (std::size_t c = 0; c < kChunks; ++c)
-      item.keys[c] = keyOf(text.leading[c]);
-    return item;
+      keys[c] = keyOf(leading[c]);
+    return keys;
   }
+
+  Keyed leadingOf(const TextToOrder& text) const { return {keysOf(text.leading), &text}; }
 
   // Items keyed by leadingOf.
   void sortLeading(Keyed* items, std::size_t count) { split(items, count, 0, 7, 0); }
@@ -190,6 +192,9 @@ std::vector<OrderedNode> orderOnOneThread(const Pieces& pieces, bool ascending) 
 }
 
 constexpr std::size_t kTextsPerPart = 1024;
+// Sorting the samples is the one step on one thread: a few for each run.
+constexpr std::size_t kSamplesPerRun = 16;
+static_assert(TextOrderSteps::kSampleEvery * kSamplesPerRun == kTextsPerPart);
 
 } // namespace
 
@@ -199,10 +204,10 @@ constexpr std::size_t kTextsPerPart = 1024;
 // each thread sorts runs of its own. The pieces are read in blocks of at
 // most kTextsPerPart.
 struct TextOrderSteps::Work {
-  Work(std::function<Pieces()> of, bool up, unsigned most)
-      : piecesOf(std::move(of)), ascending(up), threads(most), keys(up, 0) {}
+  Work(std::function<Texts()> of, bool up, unsigned most)
+      : textsOf(std::move(of)), ascending(up), threads(most), keys(up, 0) {}
 
-  std::function<Pieces()> piecesOf;
+  std::function<Texts()> textsOf;
   bool ascending;
   unsigned threads;
   TextOrder keys;
@@ -221,20 +226,8 @@ struct TextOrderSteps::Work {
 
   unsigned blockSteps() const { return runs > 1 ? static_cast<unsigned>(blocks.size()) : 0; }
 
-  void prepare() {
-    pieces = piecesOf();
-    count = sizeOf(pieces);
-    runs = PartsFor(count, kTextsPerPart, threads);
-    if (runs <= 1) {
-      nodes = orderOnOneThread(pieces, ascending);
-      return;
-    }
-    for (const auto piece : pieces)
-      for (std::size_t from = 0; from < piece.size(); from += kTextsPerPart)
-        blocks.push_back(piece.subspan(from, std::min(kTextsPerPart, piece.size() - from)));
-    // Sorting the samples is the one step on one thread: a few for each run.
-    constexpr std::size_t kSamplesPerRun = 16;
-    const std::size_t sampleCount = kSamplesPerRun * runs;
+  // About `sampleCount` keys spread evenly over the blocks.
+  std::vector<Prefix> sampleBlocks(std::size_t sampleCount) const {
     std::vector<Prefix> samples;
     std::size_t before = 0;
     for (const auto block : blocks) {
@@ -244,6 +237,29 @@ struct TextOrderSteps::Work {
       for (std::size_t s = from; s < to; ++s)
         samples.push_back(keys.leadingOf(block[(s - from) * block.size() / (to - from)]).keys);
     }
+    return samples;
+  }
+
+  void prepare() {
+    Texts texts = textsOf();
+    pieces = std::move(texts.pieces);
+    count = sizeOf(pieces);
+    runs = PartsFor(count, kTextsPerPart, threads);
+    if (runs <= 1) {
+      nodes = orderOnOneThread(pieces, ascending);
+      return;
+    }
+    for (const auto piece : pieces)
+      for (std::size_t from = 0; from < piece.size(); from += kTextsPerPart)
+        blocks.push_back(piece.subspan(from, std::min(kTextsPerPart, piece.size() - from)));
+    const std::size_t sampleCount = kSamplesPerRun * runs;
+    std::vector<Prefix> samples;
+    // The caller's, unless too few to split evenly.
+    if (2 * texts.samples.size() >= sampleCount)
+      for (const Prefix& leading : texts.samples)
+        samples.push_back(keys.keysOf(leading));
+    else
+      samples = sampleBlocks(sampleCount);
     std::sort(samples.begin(), samples.end(), prefixLess);
     for (unsigned run = 1; run < runs; ++run)
       splitters.push_back(samples[run * samples.size() / runs]);
@@ -299,8 +315,8 @@ struct TextOrderSteps::Work {
   }
 };
 
-TextOrderSteps::TextOrderSteps(std::function<Pieces()> pieces, bool ascending, unsigned threads)
-    : work_(std::make_unique<Work>(std::move(pieces), ascending, threads)) {}
+TextOrderSteps::TextOrderSteps(std::function<Texts()> texts, bool ascending, unsigned threads)
+    : work_(std::make_unique<Work>(std::move(texts), ascending, threads)) {}
 
 TextOrderSteps::~TextOrderSteps() = default;
 
@@ -333,8 +349,11 @@ TextToOrder TextToOrder::of(std::string_view text, const TreeNode* node, std::in
 
 std::vector<OrderedNode> StableTextOrder(std::span<const std::span<const TextToOrder>> pieces,
                                          bool ascending, unsigned threads) {
-  TextOrderSteps order([pieces] { return TextOrderSteps::Pieces(pieces.begin(), pieces.end()); },
-                       ascending, threads);
+  TextOrderSteps order(
+      [pieces] {
+        return TextOrderSteps::Texts{{pieces.begin(), pieces.end()}, {}};
+      },
+      ascending, threads);
   std::vector<JobStep> steps;
   order.appendTo(steps);
   RunSteps(steps);

@@ -20,7 +20,8 @@ namespace ql {
 // at most texts. `tag` is the caller's, handed back with the node.
 struct TextToOrder {
   static constexpr std::size_t kChunks = 3;
-  std::array<std::uint64_t, kChunks> leading;
+  using Leading = std::array<std::uint64_t, kChunks>;
+  Leading leading;
   const char* data;
   std::uint32_t size;
   std::int32_t tag;
@@ -53,8 +54,17 @@ std::vector<OrderedNode> StableTextOrder(std::span<const std::span<const TextToO
 class TextOrderSteps {
 public:
   using Pieces = std::vector<std::span<const TextToOrder>>;
+  // The texts in pieces, and the leading numbers of some of them to split
+  // them by, about one in kSampleEvery, spread evenly. Taken where the
+  // texts are made, they spare the order a look at texts all over memory;
+  // without them it takes its own.
+  struct Texts {
+    Pieces pieces;
+    std::vector<TextToOrder::Leading> samples;
+  };
+  static constexpr std::size_t kSampleEvery = 64;
 
-  TextOrderSteps(std::function<Pieces()> pieces, bool ascending, unsigned threads = 0);
+  TextOrderSteps(std::function<Texts()> texts, bool ascending, unsigned threads = 0);
   ~TextOrderSteps();
   TextOrderSteps(const TextOrderSteps&) = delete;
   TextOrderSteps& operator=(const TextOrderSteps&) = delete;

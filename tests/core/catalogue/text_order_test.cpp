@@ -1,3 +1,4 @@
+#include "core/catalogue/job_steps.h"
 #include "core/catalogue/text_order.h"
 #include "support/random_text.h"
 
@@ -104,6 +105,59 @@ TEST(StableSortByText, LongListsOnSeveralThreadsKeepTheStableOrder) {
             << c.name << " ascending " << ascending << " threads " << threads;
       }
   }
+}
+
+// A caller that made the texts in pieces gives samples of its own to split
+// them by: spread like the judging takes them, crowded in one piece, all
+// alike or too few. Any of them leaves the order and the tags as a stable
+// sort has them, in steps run in the background.
+TEST(TextOrderSteps, CallersSamplesLeaveTheStableOrder) {
+  static const char* const words[] = {"threads", "in", "for beginners", "databases", "a"};
+  std::mt19937 random(17);
+  TreeList list;
+  for (int i = 0; i < 30000; ++i) {
+    std::string value;
+    for (std::size_t w = 1 + random() % 5; w > 0; --w)
+      value += std::string(words[random() % std::size(words)]) + ' ';
+    list.appendTop()->setValue(ColTitle, value);
+  }
+  const std::vector<TreeNode*> nodes = topNodes(list);
+  std::vector<TextToOrder> texts;
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    texts.push_back(TextToOrder::of(nodes[i]->value(ColTitle), nodes[i], static_cast<int>(i)));
+  TextOrderSteps::Pieces pieces;
+  for (std::size_t from = 0; from < texts.size();) {
+    const std::size_t size = std::min<std::size_t>(random() % 3000, texts.size() - from);
+    pieces.emplace_back(texts.data() + from, size);
+    from += size;
+  }
+
+  using Samples = std::vector<TextToOrder::Leading>;
+  Samples spread;
+  for (std::size_t i = 0; i < texts.size(); i += TextOrderSteps::kSampleEvery)
+    spread.push_back(texts[i].leading);
+  Samples crowded;
+  for (std::size_t i = 0; i < spread.size(); ++i)
+    crowded.push_back(texts[i].leading);
+  const std::vector<std::pair<const char*, Samples>> cases = {
+      {"spread", spread},
+      {"crowded", crowded},
+      {"alike", Samples(spread.size(), texts[0].leading)},
+      {"few", Samples(spread.begin(), spread.begin() + 3)}};
+
+  for (const auto& [name, samples] : cases)
+    for (const bool ascending : {true, false}) {
+      TextOrderSteps order([&] { return TextOrderSteps::Texts{pieces, samples}; }, ascending, 4);
+      std::vector<JobStep> steps;
+      order.appendTo(steps);
+      BackgroundSteps(std::move(steps)).finish();
+      std::vector<TreeNode*> sorted;
+      for (const OrderedNode& ordered : order.take()) {
+        ASSERT_EQ(ordered.node, nodes[static_cast<std::size_t>(ordered.tag)]);
+        sorted.push_back(const_cast<TreeNode*>(ordered.node));
+      }
+      ASSERT_EQ(sorted, stableSorted(nodes, ascending)) << name << " ascending " << ascending;
+    }
 }
 
 } // namespace

@@ -96,9 +96,11 @@ void ArticleJudge::judge(unsigned index) {
         continue;
       part.articles.push_back(static_cast<std::uint32_t>(i));
       const std::int32_t icon = MarkImageIndex(mark);
-      if (sortColumn_ >= 0)
+      if (sortColumn_ >= 0) {
         part.texts.push_back(TextToOrder::of(article.value(sortColumn_), &article, icon));
-      else
+        if (part.texts.size() % TextOrderSteps::kSampleEvery == 1)
+          part.samples.push_back(part.texts.back().leading);
+      } else
         part.picked.push_back({&article, icon});
     }
   }
@@ -121,10 +123,12 @@ std::vector<const TreeNode*> ArticleJudge::candidates() {
   return all;
 }
 
-TextOrderSteps::Pieces ArticleJudge::textsBefore(std::size_t met) const {
-  TextOrderSteps::Pieces texts;
+TextOrderSteps::Texts ArticleJudge::textsBefore(std::size_t met) const {
+  TextOrderSteps::Texts texts;
   for (const Part& part : parts_) {
-    texts.emplace_back(part.texts.data(), picksBefore(part.articles, met));
+    texts.pieces.emplace_back(part.texts.data(), picksBefore(part.articles, met));
+    if (met >= count())
+      texts.samples.insert(texts.samples.end(), part.samples.begin(), part.samples.end());
   }
   return texts;
 }
@@ -132,7 +136,7 @@ TextOrderSteps::Pieces ArticleJudge::textsBefore(std::size_t met) const {
 std::vector<OrderedNode> ArticleJudge::foundInOrder(std::size_t met) {
   job_->finish();
   if (sortColumn_ >= 0)
-    return met >= count() ? order_->take() : StableTextOrder(textsBefore(met), ascending_);
+    return met >= count() ? order_->take() : StableTextOrder(textsBefore(met).pieces, ascending_);
   std::vector<OrderedNode> found;
   for (const Part& part : parts_) {
     found.insert(found.end(), part.picked.begin(),
