@@ -193,7 +193,8 @@ std::vector<OrderedNode> orderOnOneThread(const Pieces& pieces, bool ascending) 
 
 constexpr std::size_t kTextsPerPart = 1024;
 // Sorting the samples is the one step on one thread: a few for each run.
-constexpr std::size_t kSamplesPerRun = 16;
+// Sorting twice as many took longer than the runs' uneven sizes cost.
+constexpr std::size_t kSamplesPerRun = 8;
 static_assert(TextOrderSteps::kSampleEvery * kSamplesPerRun == kTextsPerPart);
 
 } // namespace

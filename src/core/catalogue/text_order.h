@@ -62,7 +62,7 @@ public:
     Pieces pieces;
     std::vector<TextToOrder::Leading> samples;
   };
-  static constexpr std::size_t kSampleEvery = 64;
+  static constexpr std::size_t kSampleEvery = 128;
 
   TextOrderSteps(std::function<Texts()> texts, bool ascending, unsigned threads = 0);
   ~TextOrderSteps();
