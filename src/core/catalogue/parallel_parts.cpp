@@ -53,13 +53,17 @@ WorkerPool::WorkerPool(unsigned workers) {
 }
 
 WorkerPool::~WorkerPool() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
+  stopping_.store(true, std::memory_order_release);
+  generation_.fetch_add(1, std::memory_order_release);
+  generation_.notify_all();
   for (std::thread& worker : workers_)
     worker.join();
+}
+
+void WorkerPool::SpinLock::lock() {
+  while (taken_.test_and_set(std::memory_order_acquire))
+    while (taken_.test(std::memory_order_relaxed))
+      std::this_thread::yield();
 }
 
 void WorkerPool::run(unsigned parts, const std::function<void(unsigned)>& job) {
@@ -72,58 +76,67 @@ void WorkerPool::run(unsigned parts, const std::function<void(unsigned)>& job) {
 }
 
 bool WorkerPool::start(unsigned parts, const std::function<void(unsigned)>& job) {
-  std::unique_lock lock(mutex_);
-  if (insideJob || busy_ || workers_.empty())
-    return false;
-  busy_ = true;
-  job_ = &job;
-  parts_ = parts;
-  next_ = 0;
-  unfinished_ = parts;
-  ++generation_;
-  lock.unlock();
-  wake_.notify_all();
+  {
+    const std::lock_guard lock(mutex_);
+    if (insideJob || busy_ || workers_.empty())
+      return false;
+    busy_ = true;
+  }
+  // Counted before any thread can take a part and count it done.
+  unfinished_.store(parts, std::memory_order_release);
+  {
+    const std::lock_guard lock(claim_);
+    job_ = &job;
+    parts_ = parts;
+    next_ = 0;
+  }
+  generation_.fetch_add(1, std::memory_order_release);
+  generation_.notify_all();
   return true;
 }
 
 bool WorkerPool::takeOne() {
-  std::unique_lock lock(mutex_);
-  if (job_ == nullptr || next_ >= parts_)
-    return false;
-  const unsigned part = next_++;
-  const std::function<void(unsigned)>& job = *job_;
-  lock.unlock();
+  const std::function<void(unsigned)>* job = nullptr;
+  unsigned part = 0;
+  {
+    const std::lock_guard lock(claim_);
+    if (job_ == nullptr || next_ >= parts_)
+      return false;
+    job = job_;
+    part = next_++;
+  }
   const bool wasInside = std::exchange(insideJob, true);
-  job(part);
+  (*job)(part);
   insideJob = wasInside;
-  lock.lock();
-  if (--unfinished_ == 0)
-    done_.notify_one();
+  if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    unfinished_.notify_all();
   return true;
 }
 
 void WorkerPool::finish() {
   while (takeOne()) {
   }
-  const auto finished = [this] { return unfinished_.load(std::memory_order_acquire) == 0; };
-  waitedBusily(finished);
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, finished);
-  job_ = nullptr;
+  if (!waitedBusily([this] { return unfinished_.load(std::memory_order_acquire) == 0; }))
+    for (unsigned left = unfinished_.load(std::memory_order_acquire); left != 0;
+         left = unfinished_.load(std::memory_order_acquire))
+      unfinished_.wait(left, std::memory_order_acquire);
+  {
+    const std::lock_guard lock(claim_);
+    job_ = nullptr;
+  }
+  const std::lock_guard lock(mutex_);
   busy_ = false;
 }
 
 void WorkerPool::work() {
   insideJob = true;
-  unsigned long seen = 0;
+  unsigned seen = 0;
   for (;;) {
-    waitedBusily([&] { return generation_.load(std::memory_order_acquire) != seen; });
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-    if (stopping_)
+    if (!waitedBusily([&] { return generation_.load(std::memory_order_acquire) != seen; }))
+      generation_.wait(seen, std::memory_order_acquire);
+    seen = generation_.load(std::memory_order_acquire);
+    if (stopping_.load(std::memory_order_acquire))
       return;
-    seen = generation_;
-    lock.unlock();
     while (takeOne()) {
     }
   }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -49,17 +48,28 @@ public:
 private:
   void work();
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable done_;
+  // The job's fields, held for a few instructions only: a thread that
+  // finds them taken spins instead of sleeping, since every sleeper needs
+  // a wake, and those come one after the other.
+  class SpinLock {
+  public:
+    void lock();
+    void unlock() { taken_.clear(std::memory_order_release); }
+
+  private:
+    std::atomic_flag taken_;
+  };
+
+  std::mutex mutex_; // one job at a time: busy_
+  SpinLock claim_;   // job_, parts_, next_
   const std::function<void(unsigned)>* job_ = nullptr;
   unsigned parts_ = 0;
   unsigned next_ = 0;
-  // Changed under the mutex; read without it while waiting busily.
+  // Workers sleep on these, woken all at once and each on its own.
   std::atomic<unsigned> unfinished_{0};
-  std::atomic<unsigned long> generation_{0};
+  std::atomic<unsigned> generation_{0};
+  std::atomic<bool> stopping_{false};
   bool busy_ = false;
-  bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
 

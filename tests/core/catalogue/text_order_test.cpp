@@ -147,7 +147,8 @@ TEST(TextOrderSteps, CallersSamplesLeaveTheStableOrder) {
 
   for (const auto& [name, samples] : cases)
     for (const bool ascending : {true, false}) {
-      TextOrderSteps order([&] { return TextOrderSteps::Texts{pieces, samples}; }, ascending, 4);
+      const Samples& given = samples;
+      TextOrderSteps order([&] { return TextOrderSteps::Texts{pieces, given}; }, ascending, 4);
       std::vector<JobStep> steps;
       order.appendTo(steps);
       BackgroundSteps(std::move(steps)).finish();
