@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -64,32 +65,29 @@ void readTitles(benchmark::State& state) {
   perTitle(state);
 }
 
-void needleOnTitles(benchmark::State& state, const char* word, bool wholeWords) {
-  const ql::search::Needle needle(ql::text::win(word), wholeWords, false);
+// Counts the titles `matches` takes, once a round.
+template <typename Matches> void countOnTitles(benchmark::State& state, const Matches& matches) {
   const auto& all = titles();
   for (auto _ : state) {
     int found = 0;
     for (const auto& title : all)
-      found += needle.FirstHitCounts(title) ? 1 : 0;
+      found += matches(title) ? 1 : 0;
     benchmark::DoNotOptimize(found);
     state.counters["found"] = found;
   }
   perTitle(state);
 }
 
+void needleOnTitles(benchmark::State& state, const char* word, bool wholeWords) {
+  const ql::search::Needle needle(ql::text::win(word), wholeWords, false);
+  countOnTitles(state, [&](std::string_view title) { return needle.FirstHitCounts(title); });
+}
+
 void matcherOnTitles(benchmark::State& state, const char* word) {
   ql::search::SearchCriteria criteria;
   criteria.phrase = ql::text::win(word);
   const ql::search::ArticleMatcher matcher(criteria, {});
-  const auto& all = titles();
-  for (auto _ : state) {
-    int found = 0;
-    for (const auto& title : all)
-      found += matcher.MatchTitle(title) ? 1 : 0;
-    benchmark::DoNotOptimize(found);
-    state.counters["found"] = found;
-  }
-  perTitle(state);
+  countOnTitles(state, [&](std::string_view title) { return matcher.MatchTitle(title); });
 }
 
 void needleOnPage(benchmark::State& state, const char* word, bool wholeWords) {

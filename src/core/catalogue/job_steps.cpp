@@ -41,21 +41,11 @@ void BackgroundSteps::runAll() {
     const unsigned step = open_.load(std::memory_order_acquire);
     if (step >= steps_.size())
       return;
+    // The step's last parts, or the one part of a step, run elsewhere and
+    // mostly end sooner than a sleeping worker wakes: that takes a
+    // millisecond and more on a virtual machine.
     if (!runPart(step))
-      waitWhileOpen(step);
-  }
-}
-
-void BackgroundSteps::waitWhileOpen(unsigned step) {
-  // The step's last parts, or the one part of a step, run elsewhere and
-  // mostly end sooner than a sleeping worker wakes: that takes a
-  // millisecond and more on a virtual machine.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
-  while (open_.load(std::memory_order_acquire) == step) {
-    if (std::chrono::steady_clock::now() < until)
-      std::this_thread::yield();
-    else
-      open_.wait(step, std::memory_order_acquire);
+      AwaitChange(open_, step, std::chrono::milliseconds(2));
   }
 }
 

@@ -49,7 +49,6 @@ private:
   bool runPart(unsigned step);
   // Opens the first step from `step` on that has parts.
   void openFrom(unsigned step);
-  void waitWhileOpen(unsigned step);
 
   std::vector<JobStep> steps_;
   std::unique_ptr<StepState[]> states_;

@@ -15,18 +15,19 @@ thread_local bool insideJob = false;
 // busily this long before it sleeps.
 constexpr auto kBusyWait = std::chrono::microseconds(200);
 
-template <typename Done> bool waitedBusily(const Done& done) {
-  const auto until = std::chrono::steady_clock::now() + kBusyWait;
+} // namespace
+
+void AwaitChange(const std::atomic<unsigned>& value, unsigned from,
+                 std::chrono::microseconds busy) {
+  const auto until = std::chrono::steady_clock::now() + busy;
   do {
     for (int i = 0; i < 64; ++i)
-      if (done())
-        return true;
+      if (value.load(std::memory_order_acquire) != from)
+        return;
     std::this_thread::yield();
   } while (std::chrono::steady_clock::now() < until);
-  return done();
+  value.wait(from, std::memory_order_acquire);
 }
-
-} // namespace
 
 unsigned HardwareThreads() {
   // Asking reads a file each time.
@@ -116,10 +117,9 @@ bool WorkerPool::takeOne() {
 void WorkerPool::finish() {
   while (takeOne()) {
   }
-  if (!waitedBusily([this] { return unfinished_.load(std::memory_order_acquire) == 0; }))
-    for (unsigned left = unfinished_.load(std::memory_order_acquire); left != 0;
-         left = unfinished_.load(std::memory_order_acquire))
-      unfinished_.wait(left, std::memory_order_acquire);
+  for (unsigned left = unfinished_.load(std::memory_order_acquire); left != 0;
+       left = unfinished_.load(std::memory_order_acquire))
+    AwaitChange(unfinished_, left, kBusyWait);
   {
     const std::lock_guard lock(claim_);
     job_ = nullptr;
@@ -132,8 +132,7 @@ void WorkerPool::work() {
   insideJob = true;
   unsigned seen = 0;
   for (;;) {
-    if (!waitedBusily([&] { return generation_.load(std::memory_order_acquire) != seen; }))
-      generation_.wait(seen, std::memory_order_acquire);
+    AwaitChange(generation_, seen, kBusyWait);
     seen = generation_.load(std::memory_order_acquire);
     if (stopping_.load(std::memory_order_acquire))
       return;

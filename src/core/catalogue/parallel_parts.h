@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -19,6 +20,10 @@ unsigned HardwareThreads();
 // a part, at most `threads` parts. With 0, up to four a core: threads that
 // wake late find fewer parts left, and the others take them.
 unsigned PartsFor(std::size_t count, std::size_t each, unsigned threads);
+
+// Returns once `value` is no longer `from`: busily for `busy` first, since
+// a sleeping thread takes longer to wake than most waits last, then asleep.
+void AwaitChange(const std::atomic<unsigned>& value, unsigned from, std::chrono::microseconds busy);
 
 // Threads kept waiting for parts of a job: starting a thread costs about as
 // much as judging a thousand titles, so they start once and are reused.

@@ -225,7 +225,7 @@ struct TextOrderSteps::Work {
   std::vector<std::size_t> runStarts;
   std::vector<OrderedNode> nodes;
 
-  unsigned blockSteps() const { return runs > 1 ? static_cast<unsigned>(blocks.size()) : 0; }
+  unsigned blockParts() const { return runs > 1 ? static_cast<unsigned>(blocks.size()) : 0; }
 
   // About `sampleCount` keys spread evenly over the blocks.
   std::vector<Prefix> sampleBlocks(std::size_t sampleCount) const {
@@ -326,7 +326,7 @@ void TextOrderSteps::appendTo(std::vector<JobStep>& steps) {
   const auto one = [&work] { return work.runs > 1 ? 1U : 0U; };
   steps.push_back({[] { return 1U; }, [&work](unsigned) { work.prepare(); }});
   steps.push_back(
-      {[&work] { return work.blockSteps(); }, [&work](unsigned block) { work.group(block); }});
+      {[&work] { return work.blockParts(); }, [&work](unsigned block) { work.group(block); }});
   steps.push_back({one, [&work](unsigned) { work.layout(); }});
   steps.push_back({[&work] { return work.runs > 1 ? work.runs : 0U; },
                    [&work](unsigned run) { work.sortRun(run); }});
