@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocalServer>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -34,6 +36,13 @@ using ql::test::FakeSystem;
 using ql::test::ScriptedUi;
 
 namespace {
+
+QWidget* progressWindowOf() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("fmProgress"))
+      return top;
+  return nullptr;
+}
 
 // A running main window over a scripted Ui.
 struct Run {
@@ -335,19 +344,48 @@ private slots:
     ql::QtUi ui;
     ui.progressOpen("Поиск");
     ui.progressOuter(3, 10);
-    QWidget* window = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->objectName() == QLatin1String("fmProgress"))
-        window = top;
+    ui.progressText("1 из 10", "Базы данных");
+    QWidget* window = progressWindowOf();
     QVERIFY(window != nullptr);
     QCOMPARE(window->size(), QSize(366, 114));
+    // What the run set shows when its events are next processed.
+    ui.processEvents();
     QCOMPARE(window->findChild<QProgressBar*>("Progress1")->maximum(), 10);
+    QCOMPARE(window->findChild<QProgressBar*>("Progress1")->value(), 3);
     QCOMPARE(window->findChild<QProgressBar*>("Progress2")->maximum(), 100);
+    QCOMPARE(window->findChild<QLabel*>("lbStatus")->text(), QStringLiteral("1 из 10"));
+    QCOMPARE(window->findChild<QLabel*>("lbText")->text(), QStringLiteral("Базы данных"));
     QVERIFY(!ui.cancelRequested());
     QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(ui.cancelRequested());
     ui.progressClose();
     QVERIFY(!ui.cancelRequested());
+  }
+
+  // A run asks for events before each of its items: they are processed at
+  // most once a frame, and the bars then show the run's latest position.
+  void runEventsAreProcessedOnceAFrame() {
+    ql::QtUi ui;
+    ui.progressOpen("Поиск");
+    int processed = 0;
+    QTimer everyTime; // fires each time events are processed
+    QObject::connect(&everyTime, &QTimer::timeout, [&] { ++processed; });
+    everyTime.start(0);
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kItems = 20000;
+    for (int i = 1; i <= kItems; ++i) {
+      ui.progressInner(i, kItems);
+      ui.processEvents();
+    }
+    const qint64 frames = clock.elapsed() / 16 + 1;
+    QVERIFY(processed >= 1);
+    QVERIFY2(processed <= 2 * frames,
+             qPrintable(QStringLiteral("%1 times in %2 frames").arg(processed).arg(frames)));
+    QThread::msleep(20);
+    ui.processEvents();
+    QCOMPARE(progressWindowOf()->findChild<QProgressBar*>("Progress2")->value(), kItems);
+    ui.progressClose();
   }
 
   void hotKeysAndShortcuts() {

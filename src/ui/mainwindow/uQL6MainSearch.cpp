@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolButton>
+#include <string>
 
 namespace {
 
@@ -119,8 +120,12 @@ void TfmQL6Main::acSearchExecute() {
   dialog.onShown = [this] { showSearchState(); };
   dialog.onRunFinished = [this] { showSearchState(); };
   dialog.runCommand = [this](const std::function<void()>& run) { runSearchCommand(run); };
-  dialog.runEvents = [this] {
-    leftPanel_->setFoundCount(QString::fromStdString(state_.search.foundCountLabel));
+  // Told before each article: the label is set only when its text changed.
+  dialog.runEvents = [this, shown = std::string()]() mutable {
+    if (state_.search.foundCountLabel == shown)
+      return;
+    shown = state_.search.foundCountLabel;
+    leftPanel_->setFoundCount(QString::fromStdString(shown));
   };
   dialog.exec();
 }

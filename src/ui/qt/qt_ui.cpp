@@ -56,6 +56,8 @@ QtUi::~QtUi() = default;
 
 MessageResult QtUi::message(MessageKind kind, const std::string& text, MessageButtons buttons,
                             int helpTopic) {
+  // A run's progress window stays in sight behind the box, as it is now.
+  showProgress();
   QDialog box(parent_);
   box.setObjectName(QStringLiteral("msgBox"));
   box.setWindowTitle(captionOf(kind));
@@ -106,10 +108,32 @@ MessageResult QtUi::message(MessageKind kind, const std::string& text, MessageBu
 }
 
 void QtUi::processEvents() {
+  // Processing the window's events takes a microsecond or more even when
+  // none wait, and a progress bar repaints at once when it moves: before
+  // each of 100,000 titles that took seconds. Once a frame looks the same.
+  constexpr qint64 kFrameMs = 16;
+  if (pumped_.isValid() && pumped_.elapsed() < kFrameMs)
+    return;
+  showProgress();
   QApplication::processEvents();
+  pumped_.start();
+}
+
+void QtUi::showProgress() {
+  if (!progress_)
+    return;
+  if (pending_.textsChanged)
+    progress_->setTexts(QString::fromUtf8(pending_.status), QString::fromUtf8(pending_.text));
+  if (pending_.barsChanged) {
+    progress_->setOuter(pending_.outer, pending_.outerMaximum);
+    progress_->setInner(pending_.inner, pending_.innerMaximum);
+  }
+  pending_.textsChanged = false;
+  pending_.barsChanged = false;
 }
 
 void QtUi::progressOpen(const std::string& caption) {
+  pending_ = Progress{};
   progress_ = std::make_unique<TfmProgress>();
   progress_->setCaption(QString::fromUtf8(caption));
   progress_->show();
@@ -117,18 +141,21 @@ void QtUi::progressOpen(const std::string& caption) {
 }
 
 void QtUi::progressText(const std::string& status, const std::string& text) {
-  if (progress_)
-    progress_->setTexts(QString::fromUtf8(status), QString::fromUtf8(text));
+  pending_.status = status;
+  pending_.text = text;
+  pending_.textsChanged = true;
 }
 
 void QtUi::progressOuter(int position, int maximum) {
-  if (progress_)
-    progress_->setOuter(position, maximum);
+  pending_.outer = position;
+  pending_.outerMaximum = maximum;
+  pending_.barsChanged = true;
 }
 
 void QtUi::progressInner(int position, int maximum) {
-  if (progress_)
-    progress_->setInner(position, maximum);
+  pending_.inner = position;
+  pending_.innerMaximum = maximum;
+  pending_.barsChanged = true;
 }
 
 void QtUi::progressClose() {

@@ -2,8 +2,10 @@
 
 #include "core/ports/ui.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
+#include <string>
 
 class QWidget;
 class TfmProgress;
@@ -14,7 +16,9 @@ namespace ql {
 QString MessageDisplayText(const std::string& text);
 
 // The Ui port over Qt: one message box for every message, the shared
-// progress window, event processing.
+// progress window, event processing. Runs ask for events before each item;
+// they are processed at most once a frame, and the progress window shows
+// the latest texts and bars then.
 class QtUi : public Ui {
 public:
   explicit QtUi(QWidget* parent = nullptr);
@@ -33,8 +37,24 @@ public:
   void setParent(QWidget* parent) { parent_ = parent; }
 
 private:
+  // What the progress window is to show when events are next processed.
+  struct Progress {
+    std::string status;
+    std::string text;
+    int outer = 0;
+    int outerMaximum = 0;
+    int inner = 0;
+    int innerMaximum = 0;
+    bool textsChanged = false;
+    bool barsChanged = false;
+  };
+
+  void showProgress();
+
   QWidget* parent_;
   std::unique_ptr<TfmProgress> progress_;
+  Progress pending_;
+  QElapsedTimer pumped_; // since events were last processed
 };
 
 } // namespace ql
