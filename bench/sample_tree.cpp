@@ -95,4 +95,12 @@ void BuildSampleTree(TreeList& tree, const TreeShape& shape) {
   }
 }
 
+void AddWordToMostTitles(TreeList& tree, const std::string& word) {
+  int article = 0;
+  tree.forEachNode([&](TreeNode* node) {
+    if (node->level() == kArticleLevel && article++ % 10 != 0)
+      node->setValue(ColTitle, std::string(node->value(ColTitle)) + ' ' + word);
+  });
+}
+
 } // namespace ql::bench

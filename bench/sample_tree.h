@@ -2,6 +2,8 @@
 
 #include "core/catalogue/tree_list.h"
 
+#include <string>
+
 namespace ql::bench {
 
 struct TreeShape {
@@ -15,5 +17,9 @@ struct TreeShape {
 // 30 to 60 bytes, file names like "articles/cat07/sub0123/a042.html", counts
 // set, and a share of the articles marked or viewed. The same every run.
 void BuildSampleTree(TreeList& tree, const TreeShape& shape);
+
+// Nine article titles in ten gain " " + `word` (Windows-1251) at their end,
+// so that a search for it finds hits all over the tree.
+void AddWordToMostTitles(TreeList& tree, const std::string& word);
 
 } // namespace ql::bench

@@ -21,14 +21,11 @@ const std::vector<std::string>& titles() {
   static const std::vector<std::string> all = [] {
     ql::TreeList tree;
     ql::bench::BuildSampleTree(tree, ql::bench::TreeShape{});
+    ql::bench::AddWordToMostTitles(tree, ql::text::win("потоков"));
     std::vector<std::string> out;
     tree.forEachNode([&](ql::TreeNode* node) {
-      if (node->level() != ql::kArticleLevel)
-        return;
-      std::string title(node->value(ql::ColTitle));
-      if (out.size() % 10 != 0)
-        title += ql::text::win(" потоков");
-      out.push_back(std::move(title));
+      if (node->level() == ql::kArticleLevel)
+        out.emplace_back(node->value(ql::ColTitle));
     });
     return out;
   }();

@@ -63,13 +63,7 @@ int main() {
   ql::MainState state;
   state.baseDir = scratch.path();
   ql::bench::BuildSampleTree(state.tree, ql::bench::TreeShape{});
-  // Nine titles in ten gain the word, so the hits are spread over the tree.
-  int article = 0;
-  state.tree.forEachNode([&](ql::TreeNode* node) {
-    if (node->level() == ql::kArticleLevel && article++ % 10 != 0)
-      node->setValue(ql::ColTitle,
-                     std::string(node->value(ql::ColTitle)) + ql::text::win(" потоков"));
-  });
+  ql::bench::AddWordToMostTitles(state.tree, ql::text::win("потоков"));
   ql::SortTree(state.tree);
   ql::SaveTreeFile(state.tree, state.treePath());
   compare(state, "потоков", 5);

@@ -10,9 +10,19 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <ctime>
 
 namespace ql {
 namespace {
+
+// Read before each item of a run: the coarse clock costs a few
+// nanoseconds, the precise one ten times more, and a frame needs no more
+// than the few milliseconds between the coarse clock's ticks.
+qint64 CoarseMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 QString captionOf(MessageKind kind) {
   switch (kind) {
@@ -111,12 +121,11 @@ void QtUi::processEvents() {
   // Processing the window's events takes a microsecond or more even when
   // none wait, and a progress bar repaints at once when it moves: before
   // each of 100,000 titles that took seconds. Once a frame looks the same.
-  constexpr qint64 kFrameMs = 16;
-  if (pumped_.isValid() && pumped_.elapsed() < kFrameMs)
+  if (CoarseMilliseconds() - pumped_ < kFrameMs)
     return;
   showProgress();
   QApplication::processEvents();
-  pumped_.start();
+  pumped_ = CoarseMilliseconds();
 }
 
 void QtUi::showProgress() {
@@ -138,6 +147,7 @@ void QtUi::progressOpen(const std::string& caption) {
   progress_->setCaption(QString::fromUtf8(caption));
   progress_->show();
   QApplication::processEvents();
+  pumped_ = CoarseMilliseconds();
 }
 
 void QtUi::progressText(const std::string& status, const std::string& text) {

@@ -2,7 +2,6 @@
 
 #include "core/ports/ui.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 #include <string>
@@ -54,7 +53,8 @@ private:
   QWidget* parent_;
   std::unique_ptr<TfmProgress> progress_;
   Progress pending_;
-  QElapsedTimer pumped_; // since events were last processed
+  static constexpr qint64 kFrameMs = 16;
+  qint64 pumped_ = -kFrameMs; // when events were last processed, in milliseconds
 };
 
 } // namespace ql

@@ -1,0 +1,123 @@
+// A title search of 100,000 articles with about 90,000 hits through the
+// program's window (the search dialog's button to its return, with the
+// progress window and the result list) against the same search of the same
+// tree without a window, in turns. Needs a display (run it under
+// tests/ui/with_display.sh).
+#include "../sample_tree.h"
+#include "../scratch_dir.h"
+#include "../stopwatch.h"
+#include "core/catalogue/tree_file.h"
+#include "core/catalogue/tree_ops.h"
+#include "core/commands/search/search_run.h"
+#include "core/ports/silent_ui.h"
+#include "core/ports/system_info.h"
+#include "core/ports/text_measure.h"
+#include "core/state/main_state.h"
+#include "core/text/cp1251.h"
+#include "ui/dialogs/uSearch.h"
+#include "ui/mainwindow/uQL6Main.h"
+#include "ui/qt/qt_ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRounds = 7;
+const char* const kWord = "потоков";
+
+// Lets the event loop run dry, so that no earlier work counts for a search.
+void settle(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < milliseconds)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Opens the search dialog as the menu does and times its search button.
+double searchInWindow(TfmQL6Main& window, int& found) {
+  double taken = -1;
+  QTimer::singleShot(0, &window, [&] {
+    auto* dialog = qobject_cast<ql::TfmSearch*>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+      return;
+    dialog->edSearch->setEditText(QString::fromUtf8(kWord));
+    taken = ql::bench::MillisecondsOf([&] { dialog->btOk->click(); });
+    dialog->btCancel->click();
+  });
+  window.action("acSearch")->trigger();
+  found = window.state().found.topCount();
+  return taken;
+}
+
+double searchWithoutWindow(ql::MainState& state, int& found) {
+  ql::search::SearchDialog dialog;
+  ql::search::OpenSearchDialog(state, dialog);
+  dialog.text = ql::text::win(kWord);
+  ql::search::SearchTextChanged(dialog);
+  ql::SilentUi ui;
+  const double taken = ql::bench::MillisecondsOf(
+      [&] { ql::search::RunSearch(state, dialog, ui, ql::WindowlessMeasure{}); });
+  found = state.found.topCount();
+  return taken;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+  if (::geteuid() == 0)
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QApplication app(argc, argv);
+  ql::bench::ScratchDir scratch;
+  const fs::path base = scratch.path() / "base";
+  fs::create_directories(base);
+  {
+    ql::TreeList tree;
+    ql::bench::BuildSampleTree(tree, ql::bench::TreeShape{});
+    ql::bench::AddWordToMostTitles(tree, ql::text::win(kWord));
+    ql::SortTree(tree);
+    ql::SaveTreeFile(tree, base / "tree.info");
+  }
+  ql::MainState windowless;
+  windowless.baseDir = base;
+  if (!ql::LoadTreeFile(windowless.tree, windowless.treePath()).ok)
+    return 1;
+
+  ql::QtUi ui;
+  ql::LinuxSystemInfo system;
+  TfmQL6Main window({ui, system, base, std::nullopt});
+  ui.setParent(&window);
+  window.show();
+  settle(1000);
+
+  std::vector<double> inWindow, without;
+  int foundInWindow = 0;
+  int foundWithout = 0;
+  for (int round = 0; round < kRounds + 1; ++round) {
+    const double ours = searchInWindow(window, foundInWindow);
+    settle(200);
+    const double plain = searchWithoutWindow(windowless, foundWithout);
+    if (round > 0) { // the first round warms both up
+      inWindow.push_back(ours);
+      without.push_back(plain);
+    }
+  }
+  const double ours = ql::bench::Median(inWindow);
+  const double plain = ql::bench::Median(without);
+  std::printf("title search \"%s\" of 100000 articles, medians of %d in turns:\n", kWord, kRounds);
+  std::printf("  in the window  %7.1f ms, %d found\n", ours, foundInWindow);
+  std::printf("  no window      %7.1f ms, %d found\n", plain, foundWithout);
+  std::printf("ratio %.2f\n", ours / plain);
+  window.close();
+  return foundInWindow == foundWithout && foundWithout > 0 ? 0 : 1;
+}
