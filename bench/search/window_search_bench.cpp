@@ -1,13 +1,15 @@
 // A title search of 100,000 articles with about 90,000 hits through the
 // program's window (the search dialog's button to its return, with the
 // progress window and the result list) against the same search of the same
-// tree without a window, in turns. Needs a display (run it under
+// tree without a window, in turns; then the list of every article (the
+// filter of acPointer) the same way. Needs a display (run it under
 // tests/ui/with_display.sh).
 #include "../sample_tree.h"
 #include "../scratch_dir.h"
 #include "../stopwatch.h"
 #include "core/catalogue/tree_file.h"
 #include "core/catalogue/tree_ops.h"
+#include "core/commands/search/filters.h"
 #include "core/commands/search/search_run.h"
 #include "core/ports/silent_ui.h"
 #include "core/ports/system_info.h"
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -72,6 +75,44 @@ double searchWithoutWindow(ql::MainState& state, int& found) {
   return taken;
 }
 
+double listAllInWindow(TfmQL6Main& window, int& found) {
+  const double taken = ql::bench::MillisecondsOf([&] { window.action("acPointer")->trigger(); });
+  found = window.state().found.topCount();
+  return taken;
+}
+
+double listAllWithoutWindow(ql::MainState& state, int& found) {
+  ql::SilentUi ui;
+  const double taken = ql::bench::MillisecondsOf([&] { ql::search::Pointer(state, ui); });
+  found = state.found.topCount();
+  return taken;
+}
+
+// Runs the two in turns and prints their medians and ratio; false when
+// they found different counts.
+template <typename InWindow, typename Without>
+bool compare(const char* what, InWindow&& inWindow, Without&& without) {
+  std::vector<double> ours, plain;
+  int foundInWindow = 0;
+  int foundWithout = 0;
+  for (int round = 0; round < kRounds + 1; ++round) {
+    const double windowed = inWindow(foundInWindow);
+    settle(200);
+    const double bare = without(foundWithout);
+    if (round > 0) { // the first round warms both up
+      ours.push_back(windowed);
+      plain.push_back(bare);
+    }
+  }
+  const double median = ql::bench::Median(ours);
+  const double bare = ql::bench::Median(plain);
+  std::printf("%s of 100000 articles, medians of %d in turns:\n", what, kRounds);
+  std::printf("  in the window  %7.1f ms, %d found\n", median, foundInWindow);
+  std::printf("  no window      %7.1f ms, %d found\n", bare, foundWithout);
+  std::printf("  ratio %.2f\n", median / bare);
+  return foundInWindow == foundWithout && foundWithout > 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -100,24 +141,13 @@ int main(int argc, char* argv[]) {
   window.show();
   settle(1000);
 
-  std::vector<double> inWindow, without;
-  int foundInWindow = 0;
-  int foundWithout = 0;
-  for (int round = 0; round < kRounds + 1; ++round) {
-    const double ours = searchInWindow(window, foundInWindow);
-    settle(200);
-    const double plain = searchWithoutWindow(windowless, foundWithout);
-    if (round > 0) { // the first round warms both up
-      inWindow.push_back(ours);
-      without.push_back(plain);
-    }
-  }
-  const double ours = ql::bench::Median(inWindow);
-  const double plain = ql::bench::Median(without);
-  std::printf("title search \"%s\" of 100000 articles, medians of %d in turns:\n", kWord, kRounds);
-  std::printf("  in the window  %7.1f ms, %d found\n", ours, foundInWindow);
-  std::printf("  no window      %7.1f ms, %d found\n", plain, foundWithout);
-  std::printf("ratio %.2f\n", ours / plain);
+  const std::string search = std::string("title search \"") + kWord + '"';
+  const bool searched = compare(
+      search.c_str(), [&](int& found) { return searchInWindow(window, found); },
+      [&](int& found) { return searchWithoutWindow(windowless, found); });
+  const bool listed = compare(
+      "the list of every article", [&](int& found) { return listAllInWindow(window, found); },
+      [&](int& found) { return listAllWithoutWindow(windowless, found); });
   window.close();
-  return foundInWindow == foundWithout && foundWithout > 0 ? 0 : 1;
+  return searched && listed ? 0 : 1;
 }
