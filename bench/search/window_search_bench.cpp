@@ -2,7 +2,8 @@
 // program's window (the search dialog's button to its return, with the
 // progress window and the result list) against the same search of the same
 // tree without a window, in turns; then the list of every article (the
-// filter of acPointer) the same way. Needs a display (run it under
+// filter of acPointer) and the same search in the results before, the same
+// way. Needs a display (run it under
 // tests/ui/with_display.sh).
 #include "../sample_tree.h"
 #include "../scratch_dir.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -48,13 +50,16 @@ void settle(int milliseconds) {
 }
 
 // Opens the search dialog as the menu does and times its search button.
-double searchInWindow(TfmQL6Main& window, int& found) {
+// `inFound`: in the results of the run before.
+double searchInWindow(TfmQL6Main& window, bool inFound, int& found) {
   double taken = -1;
   QTimer::singleShot(0, &window, [&] {
     auto* dialog = qobject_cast<ql::TfmSearch*>(QApplication::activeModalWidget());
     if (dialog == nullptr)
       return;
     dialog->edSearch->setEditText(QString::fromUtf8(kWord));
+    if (dialog->cbSearchInFounded->isChecked() != inFound)
+      dialog->cbSearchInFounded->click();
     taken = ql::bench::MillisecondsOf([&] { dialog->btOk->click(); });
     dialog->btCancel->click();
   });
@@ -63,11 +68,12 @@ double searchInWindow(TfmQL6Main& window, int& found) {
   return taken;
 }
 
-double searchWithoutWindow(ql::MainState& state, int& found) {
+double searchWithoutWindow(ql::MainState& state, bool inFound, int& found) {
   ql::search::SearchDialog dialog;
   ql::search::OpenSearchDialog(state, dialog);
   dialog.text = ql::text::win(kWord);
   ql::search::SearchTextChanged(dialog);
+  dialog.searchInFounded = inFound;
   ql::SilentUi ui;
   const double taken = ql::bench::MillisecondsOf(
       [&] { ql::search::RunSearch(state, dialog, ui, ql::WindowlessMeasure{}); });
@@ -143,11 +149,16 @@ int main(int argc, char* argv[]) {
 
   const std::string search = std::string("title search \"") + kWord + '"';
   const bool searched = compare(
-      search.c_str(), [&](int& found) { return searchInWindow(window, found); },
-      [&](int& found) { return searchWithoutWindow(windowless, found); });
+      search.c_str(), [&](int& found) { return searchInWindow(window, false, found); },
+      [&](int& found) { return searchWithoutWindow(windowless, false, found); });
   const bool listed = compare(
       "the list of every article", [&](int& found) { return listAllInWindow(window, found); },
       [&](int& found) { return listAllWithoutWindow(windowless, found); });
+  // Over the list of every article at first, then over the hits.
+  const bool searchedInFound =
+      compare((search + " in the results before").c_str(),
+              [&](int& found) { return searchInWindow(window, true, found); },
+              [&](int& found) { return searchWithoutWindow(windowless, true, found); });
   window.close();
-  return searched && listed ? 0 : 1;
+  return searched && listed && searchedInFound ? 0 : 1;
 }

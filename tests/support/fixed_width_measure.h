@@ -11,7 +11,9 @@ namespace ql::test {
 class FixedWidthMeasure : public TextMeasure {
 public:
   int width = 600;
+  mutable int measured = 0; // texts measured
   int textWidth(const std::string& utf8) const override {
+    ++measured;
     const auto bytes = text::fromUtf8(utf8);
     return 6 * static_cast<int>(bytes ? bytes->size() : utf8.size());
   }

@@ -24,6 +24,7 @@ public:
   int eventsProcessed = 0;
   std::vector<std::string> progressLog;
   bool cancel = false;
+  bool textsWanted = true;
 
   MessageResult message(MessageKind kind, const std::string& text, MessageButtons buttons,
                         int helpTopic) override {
@@ -41,6 +42,7 @@ public:
   void progressText(const std::string& status, const std::string& text) override {
     progressLog.push_back("text " + status + " " + text);
   }
+  bool progressTextWanted() override { return textsWanted; }
   void progressOuter(int position, int maximum) override {
     progressLog.push_back("outer " + std::to_string(position) + "/" + std::to_string(maximum));
   }

@@ -14,6 +14,7 @@ public:
   void processEvents() override {}
   void progressOpen(const std::string&) override {}
   void progressText(const std::string&, const std::string&) override {}
+  bool progressTextWanted() override { return false; }
   void progressOuter(int, int) override {}
   void progressInner(int, int) override {}
   void progressClose() override {}

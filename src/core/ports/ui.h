@@ -26,6 +26,10 @@ public:
   // two bars; a maximum of 0 leaves the bar's range at 0..100.
   virtual void progressOpen(const std::string& caption) = 0;
   virtual void progressText(const std::string& status, const std::string& text) = 0;
+  // Whether a text set now would be seen. A window shows the latest texts
+  // when it next processes events, and runs that fit a title to the bar for
+  // each item spare that work where it would not be.
+  virtual bool progressTextWanted() { return true; }
   virtual void progressOuter(int position, int maximum) = 0;
   virtual void progressInner(int position, int maximum) = 0;
   virtual void progressClose() = 0;

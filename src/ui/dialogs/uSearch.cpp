@@ -49,6 +49,7 @@ public:
   void progressText(const std::string& status, const std::string& text) override {
     inner_.progressText(status, text);
   }
+  bool progressTextWanted() override { return inner_.progressTextWanted(); }
   void progressOuter(int position, int maximum) override {
     inner_.progressOuter(position, maximum);
   }

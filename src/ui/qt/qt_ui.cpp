@@ -121,11 +121,15 @@ void QtUi::processEvents() {
   // Processing the window's events takes a microsecond or more even when
   // none wait, and a progress bar repaints at once when it moves: before
   // each of 100,000 titles that took seconds. Once a frame looks the same.
-  if (CoarseMilliseconds() - pumped_ < kFrameMs)
+  if (!frameDue())
     return;
   showProgress();
   QApplication::processEvents();
   pumped_ = CoarseMilliseconds();
+}
+
+bool QtUi::frameDue() const {
+  return CoarseMilliseconds() - pumped_ >= kFrameMs;
 }
 
 void QtUi::showProgress() {
@@ -154,6 +158,10 @@ void QtUi::progressText(const std::string& status, const std::string& text) {
   pending_.status = status;
   pending_.text = text;
   pending_.textsChanged = true;
+}
+
+bool QtUi::progressTextWanted() {
+  return progress_ && frameDue();
 }
 
 void QtUi::progressOuter(int position, int maximum) {

@@ -28,6 +28,7 @@ public:
   void processEvents() override;
   void progressOpen(const std::string& caption) override;
   void progressText(const std::string& status, const std::string& text) override;
+  bool progressTextWanted() override;
   void progressOuter(int position, int maximum) override;
   void progressInner(int position, int maximum) override;
   void progressClose() override;
@@ -48,6 +49,8 @@ private:
     bool barsChanged = false;
   };
 
+  // A frame has passed since events were last processed.
+  bool frameDue() const;
   void showProgress();
 
   QWidget* parent_;

@@ -69,9 +69,10 @@ void moveArticles(MainState& state, Ui& ui, EditDialogs& dialogs, const TextMeas
     TreeNode* node = nodes[k - 1];
     ui.progressOuter(static_cast<int>(k), static_cast<int>(n));
     ui.progressInner(static_cast<int>(k), static_cast<int>(n));
-    ui.progressText(stepText(k, n),
-                    text::toUtf8(FitTextToWidth(std::string(node->value(ColTitle)),
-                                                measure.progressTextWidth(), measure)));
+    if (ui.progressTextWanted())
+      ui.progressText(stepText(k, n),
+                      text::toUtf8(FitTextToWidth(std::string(node->value(ColTitle)),
+                                                  measure.progressTextWidth(), measure)));
     // Copies: the node goes away when it is re-created elsewhere.
     const std::string title(node->value(ColTitle));
     const std::string mark(node->value(ColState));
@@ -127,9 +128,10 @@ void moveSubCategories(MainState& state, Ui& ui, EditDialogs& dialogs, const Tex
     for (int j = 1; j <= m; ++j) {
       const TreeNode* article = old->child(j - 1);
       ui.progressInner(j, m);
-      ui.progressText(stepText(k, n),
-                      text::toUtf8(FitTextToWidth(
-                          sub + " - " + std::string(article->value(ColTitle)), width, measure)));
+      if (ui.progressTextWanted())
+        ui.progressText(stepText(k, n),
+                        text::toUtf8(FitTextToWidth(
+                            sub + " - " + std::string(article->value(ColTitle)), width, measure)));
       AddArticleUnsorted(state, article->value(ColTitle), sub, k == n && j == m,
                          article->value(ColState), article->value(ColFileName), category);
       ui.processEvents();

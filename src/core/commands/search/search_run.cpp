@@ -59,9 +59,10 @@ void searchInFound(MainState& state, SearchDialog& dialog, Ui& ui, const TextMea
     const TreeNode* item = dialog.foundCopy.top(i);
     ui.progressOuter(i + 1, count);
     ui.progressInner(i + 1, count);
-    ui.progressText(statusText(i + 1, count),
-                    text::toUtf8(FitTextToWidth(std::string(item->value(ColTitle)),
-                                                measure.progressTextWidth(), measure)));
+    if (ui.progressTextWanted())
+      ui.progressText(statusText(i + 1, count),
+                      text::toUtf8(FitTextToWidth(std::string(item->value(ColTitle)),
+                                                  measure.progressTextWidth(), measure)));
     if (steps.cancelled(hits.size()))
       return;
     if (matcher.matches(static_cast<std::size_t>(i)))

@@ -110,6 +110,20 @@ TEST_F(MoveTest, SeveralArticlesOnlyTheLastStaysSelected) {
   EXPECT_EQ(ui.progressLog[6], "text 2 из 3 Порт");
 }
 
+// A window that would not show the label now is not given one: fitting a
+// title measures it, for each of many moved articles.
+TEST_F(MoveTest, NoTitleIsFittedThatTheWindowWouldNotShow) {
+  ui.textsWanted = false;
+  select({"Сокет", "Порт", "Адрес"});
+  moveTo("Интерфейс", "Кнопки");
+  EXPECT_EQ(test::titlesOf(state.tree, node("Кнопки")),
+            (Titles{"Адрес", "Кнопка", "Порт", "Сокет"}));
+  EXPECT_EQ(measure.measured, 0);
+  EXPECT_EQ(ui.progressLog,
+            (std::vector<std::string>{"open Перемещение", "outer 1/3", "inner 1/3", "outer 2/3",
+                                      "inner 2/3", "outer 3/3", "inner 3/3", "close"}));
+}
+
 TEST_F(MoveTest, SamePlaceMovesNothing) {
   node("Окна")->setValue(ColLook, "yes");
   select({"Окна", "Диалоги"});

@@ -221,6 +221,25 @@ TEST_F(SearchRunTest, SearchInFoundFitsTitlesToTheProgressLabel) {
                                       "text 3 из 3 Сокеты и базы"}));
 }
 
+// A window that would not show the label now is not given one: fitting a
+// title measures it, before each of many previous results.
+TEST_F(SearchRunTest, SearchInFoundFitsNoTitleTheWindowWouldNotShow) {
+  type("базы");
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
+  dialog.searchInFounded = true;
+  ui.textsWanted = false;
+  ui.progressLog.clear();
+  measure.measured = 0;
+  type("данных");
+  ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
+  EXPECT_EQ(found(), std::vector<std::string>{"Индексы базы данных"});
+  EXPECT_EQ(measure.measured, 0);
+  EXPECT_EQ(std::count_if(ui.progressLog.begin(), ui.progressLog.end(),
+                          [](const std::string& line) { return line.starts_with("text "); }),
+            0);
+  EXPECT_EQ(ui.eventsProcessed, 5 + 3); // the first run's articles, then each result
+}
+
 TEST_F(SearchRunTest, EscKeepsWhatWasFound) {
   for (const unsigned threads : {1u, 4u}) {
     CancellingUi cancelling(3);
