@@ -119,30 +119,32 @@ bool compare(const char* what, InWindow&& inWindow, Without&& without) {
   return foundInWindow == foundWithout && foundWithout > 0;
 }
 
+// The sample tree with the word in nine titles in ten, sorted as the
+// program keeps it.
+void writeSampleTree(const fs::path& base) {
+  ql::TreeList tree;
+  ql::bench::BuildSampleTree(tree, ql::bench::TreeShape{});
+  ql::bench::AddWordToMostTitles(tree, ql::text::win(kWord));
+  ql::SortTree(tree);
+  ql::SaveTreeFile(tree, base / "tree.info");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
   if (::geteuid() == 0)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication app(argc, argv);
-  ql::bench::ScratchDir scratch;
-  const fs::path base = scratch.path() / "base";
-  fs::create_directories(base);
-  {
-    ql::TreeList tree;
-    ql::bench::BuildSampleTree(tree, ql::bench::TreeShape{});
-    ql::bench::AddWordToMostTitles(tree, ql::text::win(kWord));
-    ql::SortTree(tree);
-    ql::SaveTreeFile(tree, base / "tree.info");
-  }
+  ql::bench::ScratchDir base;
+  writeSampleTree(base.path());
   ql::MainState windowless;
-  windowless.baseDir = base;
+  windowless.baseDir = base.path();
   if (!ql::LoadTreeFile(windowless.tree, windowless.treePath()).ok)
     return 1;
 
   ql::QtUi ui;
   ql::LinuxSystemInfo system;
-  TfmQL6Main window({ui, system, base, std::nullopt});
+  TfmQL6Main window({ui, system, base.path(), std::nullopt});
   ui.setParent(&window);
   window.show();
   settle(1000);
