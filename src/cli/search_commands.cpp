@@ -2,6 +2,7 @@
 
 #include "cli/console_ui.h"
 #include "cli/terminal_text.h"
+#include "core/catalogue/parallel_parts.h"
 #include "core/catalogue/tree_file.h"
 #include "core/commands/search/filters.h"
 #include "core/commands/search/search_run.h"
@@ -16,6 +17,7 @@
 #include "core/text/title_key.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 #include <unordered_map>
@@ -34,16 +36,33 @@ bool loadTree(MainState& state, std::ostream& err) {
   return result.ok;
 }
 
+void appendLine(std::string& lines, const TreeNode& item) {
+  AppendPrintableText(lines, item.value(ColTitle));
+  lines += '\t';
+  AppendPrintableText(lines, item.value(ColFileName));
+  lines += '\n';
+}
+
 void printResults(const ResultList& found, std::ostream& out) {
-  // One write for the list: tens of thousands of lines go out at once.
-  std::string lines;
-  for (int i = 0; i < found.topCount(); ++i) {
-    AppendPrintableText(lines, found.top(i)->value(ColTitle));
-    lines += '\t';
-    AppendPrintableText(lines, found.top(i)->value(ColFileName));
-    lines += '\n';
+  // In the list's order the texts lie all over the tree, and one thread
+  // mostly waits for memory: blocks of lines are made side by side, a
+  // round at a time into reused buffers, and written in order.
+  constexpr std::size_t kLinesPerBlock = 4096;
+  const auto count = static_cast<std::size_t>(found.topCount());
+  const std::size_t perRound = kLinesPerBlock * HardwareThreads();
+  std::vector<std::string> blocks(HardwareThreads());
+  for (std::size_t first = 0; first < count; first += perRound) {
+    const std::size_t lines = std::min(perRound, count - first);
+    const auto parts = static_cast<unsigned>((lines + kLinesPerBlock - 1) / kLinesPerBlock);
+    RunInParts(lines, parts, [&](unsigned part, std::size_t from, std::size_t to) {
+      std::string& block = blocks[part];
+      block.clear();
+      for (std::size_t i = from; i < to; ++i)
+        appendLine(block, *found.top(static_cast<int>(first + i)));
+    });
+    for (unsigned part = 0; part < parts; ++part)
+      out.write(blocks[part].data(), static_cast<std::streamsize>(blocks[part].size()));
   }
-  out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
 }
 
 using ArticleKey = std::pair<std::string_view, std::string_view>; // file name, title

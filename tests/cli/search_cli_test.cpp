@@ -103,5 +103,37 @@ TEST_F(SearchCli, WordToolsHighlightFilterAndExitCodes) {
     EXPECT_EQ(cli(arguments).exitCode, code) << arguments;
 }
 
+// More lines than the command makes at once on up to 16 threads: blocks
+// are made side by side in rounds, and every line must come out once, in
+// the list's order. Articles lie in subcategories by their number's
+// remainder, so that order differs from the tree's.
+TEST(SearchCliLongList, PrintsEveryLineOnceInTheListsOrder) {
+  constexpr int kArticles = 70'000;
+  constexpr int kSubs = 7;
+  test::TempDir dir;
+  TreeList tree;
+  TreeNode* category = tree.appendTop();
+  category->setValue(ColTitle, text::win("Статьи"));
+  std::vector<TreeNode*> subs;
+  for (int s = 0; s < kSubs; ++s) {
+    subs.push_back(tree.appendChild(category));
+    subs.back()->setValue(ColTitle, "sub" + std::to_string(s));
+  }
+  std::string expected;
+  for (int i = 0; i < kArticles; ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%05d", i);
+    TreeNode* article = tree.appendChild(subs[static_cast<std::size_t>(i % kSubs)]);
+    article->setValue(ColTitle, text::win("Статья ") + number);
+    article->setValue(ColFileName, std::string("a") + number + ".html");
+    expected += std::string("Статья ") + number + "\ta" + number + ".html\n";
+  }
+  SaveTreeFile(tree, dir / "tree.info");
+  const CliResult found = cli("--base " + dir.path().string() + " search --no-similar статья");
+  EXPECT_EQ(found.exitCode, 0);
+  EXPECT_EQ(found.out.size(), expected.size());
+  EXPECT_TRUE(found.out == expected); // a diff of 1.3 MB helps nobody
+}
+
 } // namespace
 } // namespace ql
