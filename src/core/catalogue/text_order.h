@@ -54,20 +54,24 @@ std::vector<OrderedNode> StableTextOrder(std::span<const std::span<const TextToO
 class TextOrderSteps {
 public:
   using Pieces = std::vector<std::span<const TextToOrder>>;
-  // The texts in pieces, and the leading numbers of some of them to split
-  // them by, about one in kSampleEvery, spread evenly. Taken where the
-  // texts are made, they spare the order a look at texts all over memory;
-  // without them it takes its own.
-  struct Texts {
-    Pieces pieces;
-    std::vector<TextToOrder::Leading> samples;
-  };
-  static constexpr std::size_t kSampleEvery = 128;
 
-  TextOrderSteps(std::function<Texts()> texts, bool ascending, unsigned threads = 0);
+  TextOrderSteps(std::function<Pieces()> pieces, bool ascending, unsigned threads = 0);
   ~TextOrderSteps();
   TextOrderSteps(const TextOrderSteps&) = delete;
   TextOrderSteps& operator=(const TextOrderSteps&) = delete;
+
+  // The texts are split into runs by some of their leading numbers. A
+  // caller that makes them from a larger list (the titles a search looks
+  // at) may take those from it before they are made, from any thread
+  // while earlier steps run: leadingAt(i) for i in [0, of). Each piece it
+  // then hands to groupPiece as soon as it is whole spares the order a
+  // pass over all texts.
+  void presetSplitters(std::size_t of,
+                       const std::function<TextToOrder::Leading(std::size_t)>& leadingAt,
+                       std::size_t pieceCount);
+  // Piece `index` as the pieces will give it; nothing when the splitters
+  // are not there yet.
+  void groupPiece(std::size_t index, std::span<const TextToOrder> piece);
 
   // The steps refer to this object, which must outlive them.
   void appendTo(std::vector<JobStep>& steps);

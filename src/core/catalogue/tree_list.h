@@ -80,6 +80,13 @@ public:
 
   bool isSelected() const { return selected_; }
 
+  // Walks over many nodes ask for the next ones' values ahead: a walk
+  // reads one node at a time and would wait for each in turn.
+  void prefetchValues() const {
+    __builtin_prefetch(values_);
+    __builtin_prefetch(values_ + 64);
+  }
+
 private:
   friend class TreeList;
   TreeNode(TreeList* owner, TreeNode* parent) : owner_(owner), parent_(parent) {}

@@ -107,11 +107,14 @@ TEST(StableSortByText, LongListsOnSeveralThreadsKeepTheStableOrder) {
   }
 }
 
-// A caller that made the texts in pieces gives samples of its own to split
-// them by: spread like the judging takes them, crowded in one piece, all
-// alike or too few. Any of them leaves the order and the tags as a stable
-// sort has them, in steps run in the background.
-TEST(TextOrderSteps, CallersSamplesLeaveTheStableOrder) {
+// A caller that makes the texts in pieces from a larger list may preset
+// the splitters from that list and group pieces as it makes them: samples
+// spread over the texts, crowded in a few, all alike, from a list three
+// times as long, or too few to split by; every piece grouped early, some,
+// none, or one grouped from a shorter span than the pieces give later. Any
+// of them leaves the order and the tags as a stable sort has them, in steps
+// run in the background.
+TEST(TextOrderSteps, PresetSplittersLeaveTheStableOrder) {
   static const char* const words[] = {"threads", "in", "for beginners", "databases", "a"};
   std::mt19937 random(17);
   TreeList list;
@@ -132,33 +135,46 @@ TEST(TextOrderSteps, CallersSamplesLeaveTheStableOrder) {
     from += size;
   }
 
-  using Samples = std::vector<TextToOrder::Leading>;
-  Samples spread;
-  for (std::size_t i = 0; i < texts.size(); i += TextOrderSteps::kSampleEvery)
-    spread.push_back(texts[i].leading);
-  Samples crowded;
-  for (std::size_t i = 0; i < spread.size(); ++i)
-    crowded.push_back(texts[i].leading);
-  const std::vector<std::pair<const char*, Samples>> cases = {
-      {"spread", spread},
-      {"crowded", crowded},
-      {"alike", Samples(spread.size(), texts[0].leading)},
-      {"few", Samples(spread.begin(), spread.begin() + 3)}};
+  using LeadingAt = std::function<TextToOrder::Leading(std::size_t)>;
+  struct Preset {
+    const char* name;
+    std::size_t of;
+    LeadingAt leadingAt;
+  };
+  const std::vector<Preset> presets = {
+      {"spread", texts.size(), [&](std::size_t i) { return texts[i].leading; }},
+      {"crowded", texts.size(), [&](std::size_t i) { return texts[i % 40].leading; }},
+      {"alike", texts.size(), [&](std::size_t) { return texts[0].leading; }},
+      {"longer list", 3 * texts.size(),
+       [&](std::size_t i) {
+         return i % 3 == 0 ? texts[i / 3].leading : TextToOrder::of("other", nullptr).leading;
+       }},
+      {"too few", 100, [&](std::size_t i) { return texts[i].leading; }},
+  };
+  enum class Early { All, Some, None, Stale };
 
-  for (const auto& [name, samples] : cases)
-    for (const bool ascending : {true, false}) {
-      const Samples& given = samples;
-      TextOrderSteps order([&] { return TextOrderSteps::Texts{pieces, given}; }, ascending, 4);
-      std::vector<JobStep> steps;
-      order.appendTo(steps);
-      BackgroundSteps(std::move(steps)).finish();
-      std::vector<TreeNode*> sorted;
-      for (const OrderedNode& ordered : order.take()) {
-        ASSERT_EQ(ordered.node, nodes[static_cast<std::size_t>(ordered.tag)]);
-        sorted.push_back(const_cast<TreeNode*>(ordered.node));
+  for (const Preset& preset : presets)
+    for (const Early early : {Early::All, Early::Some, Early::None, Early::Stale})
+      for (const bool ascending : {true, false}) {
+        TextOrderSteps order([&] { return pieces; }, ascending, 4);
+        order.presetSplitters(preset.of, preset.leadingAt, pieces.size());
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+          if (early == Early::All || (early == Early::Some && p % 2 == 0))
+            order.groupPiece(p, pieces[p]);
+          if (early == Early::Stale && !pieces[p].empty())
+            order.groupPiece(p, pieces[p].first(pieces[p].size() - 1));
+        }
+        std::vector<JobStep> steps;
+        order.appendTo(steps);
+        BackgroundSteps(std::move(steps)).finish();
+        std::vector<TreeNode*> sorted;
+        for (const OrderedNode& ordered : order.take()) {
+          ASSERT_EQ(ordered.node, nodes[static_cast<std::size_t>(ordered.tag)]);
+          sorted.push_back(const_cast<TreeNode*>(ordered.node));
+        }
+        ASSERT_EQ(sorted, stableSorted(nodes, ascending))
+            << preset.name << " early " << static_cast<int>(early) << " ascending " << ascending;
       }
-      ASSERT_EQ(sorted, stableSorted(nodes, ascending)) << name << " ascending " << ascending;
-    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/text/title_key.h"
 
 #include <algorithm>
+
 namespace ql::search {
 namespace {
 
@@ -25,6 +26,11 @@ std::size_t picksBefore(const std::vector<std::uint32_t>& articles, std::size_t 
   return static_cast<std::size_t>(std::lower_bound(articles.begin(), articles.end(), met) -
                                   articles.begin());
 }
+
+// How far ahead of the article judged its node, then its values, are
+// asked for: far enough to arrive in time, the node before its values.
+constexpr std::size_t kNodesAhead = 16;
+constexpr std::size_t kValuesAhead = 8;
 
 } // namespace
 
@@ -63,6 +69,22 @@ ArticleJudge::ArticleJudge(const TreeList& tree, const SearchDialog& dialog,
     order_->appendTo(steps);
   }
   job_ = std::make_unique<BackgroundSteps>(std::move(steps));
+  // While the workers judge: the order's splitters, from all titles looked
+  // at, so that each part groups its found ones while they are at hand.
+  if (order_ != nullptr)
+    order_->presetSplitters(
+        at,
+        [this](std::size_t i) {
+          return TextToOrder::of(articleAt(i).value(sortColumn_), nullptr).leading;
+        },
+        parts_.size());
+}
+
+const TreeNode& ArticleJudge::articleAt(std::size_t i) const {
+  // The last subcategory that starts at or before `i` holds it.
+  const auto s = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end() - 1, i) -
+                                          starts_.begin() - 1);
+  return *subs_[s]->child(static_cast<int>(i - starts_[s]));
 }
 
 void ArticleJudge::judge(unsigned index) {
@@ -84,6 +106,10 @@ void ArticleJudge::judge(unsigned index) {
   for (std::size_t i = from; i < to; ++s) {
     const auto articles = subs_[s]->children();
     for (std::size_t k = i - starts_[s]; k < articles.size() && i < to; ++k, ++i) {
+      if (k + kNodesAhead < articles.size())
+        __builtin_prefetch(articles[k + kNodesAhead]);
+      if (k + kValuesAhead < articles.size())
+        articles[k + kValuesAhead]->prefetchValues();
       const TreeNode& article = *articles[k];
       unsigned char answer = kCandidate;
       const std::string_view mark = article.value(ColState);
@@ -98,12 +124,12 @@ void ArticleJudge::judge(unsigned index) {
       const std::int32_t icon = MarkImageIndex(mark);
       if (sortColumn_ >= 0) {
         part.texts.push_back(TextToOrder::of(article.value(sortColumn_), &article, icon));
-        if (part.texts.size() % TextOrderSteps::kSampleEvery == 1)
-          part.samples.push_back(part.texts.back().leading);
       } else
         part.picked.push_back({&article, icon});
     }
   }
+  if (order_ != nullptr)
+    order_->groupPiece(index, part.texts);
   parts_[index] = std::move(part);
 }
 
@@ -123,20 +149,17 @@ std::vector<const TreeNode*> ArticleJudge::candidates() {
   return all;
 }
 
-TextOrderSteps::Texts ArticleJudge::textsBefore(std::size_t met) const {
-  TextOrderSteps::Texts texts;
-  for (const Part& part : parts_) {
-    texts.pieces.emplace_back(part.texts.data(), picksBefore(part.articles, met));
-    if (met >= count())
-      texts.samples.insert(texts.samples.end(), part.samples.begin(), part.samples.end());
-  }
-  return texts;
+TextOrderSteps::Pieces ArticleJudge::textsBefore(std::size_t met) const {
+  TextOrderSteps::Pieces pieces;
+  for (const Part& part : parts_)
+    pieces.emplace_back(part.texts.data(), picksBefore(part.articles, met));
+  return pieces;
 }
 
 std::vector<OrderedNode> ArticleJudge::foundInOrder(std::size_t met) {
   job_->finish();
   if (sortColumn_ >= 0)
-    return met >= count() ? order_->take() : StableTextOrder(textsBefore(met).pieces, ascending_);
+    return met >= count() ? order_->take() : StableTextOrder(textsBefore(met), ascending_);
   std::vector<OrderedNode> found;
   for (const Part& part : parts_) {
     found.insert(found.end(), part.picked.begin(),

@@ -51,14 +51,14 @@ private:
     std::vector<std::uint32_t> articles; // each pick's article
     std::vector<OrderedNode> picked;     // tagged with their icons
     std::vector<TextToOrder> texts;
-    std::vector<TextToOrder::Leading> samples; // of the texts, for the order
   };
 
   std::size_t partStart(std::size_t part) const { return count() * part / parts_.size(); }
   void judge(unsigned part);
-  // Each part's texts of its found articles before `met`, with the
-  // samples when that is all of them.
-  TextOrderSteps::Texts textsBefore(std::size_t met) const;
+  // Each part's texts of its found articles before `met`.
+  TextOrderSteps::Pieces textsBefore(std::size_t met) const;
+  // The i-th article of the checked categories.
+  const TreeNode& articleAt(std::size_t i) const;
   void waitForPartOf(std::size_t i);
 
   const SearchDialog& dialog_;
