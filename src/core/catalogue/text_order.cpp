@@ -41,12 +41,9 @@ std::vector<OrderedNode> orderOnOneThread(const Pieces& pieces, bool ascending) 
 }
 
 constexpr std::size_t kTextsPerPart = 1024;
-// Sorting the samples is the one step on one thread: a few for each run.
-// Sorting twice as many took longer than the runs' uneven sizes cost.
+// Sorting the samples is a step on one thread: a few for each run. Twice
+// as many, early ones too, took longer than the runs' uneven sizes cost.
 constexpr std::size_t kSamplesPerRun = 8;
-// Early ones are taken while other threads work: a few more of them, which
-// even out the runs, cost little.
-constexpr std::size_t kPresetSamplesPerRun = 16;
 
 // Every sorted sample at an even step, one for each run after the first.
 std::vector<Prefix> splittersOf(std::vector<Prefix> samples, unsigned runs) {
@@ -214,7 +211,7 @@ void TextOrderSteps::presetSplitters(
   const unsigned runs = PartsFor(of, kTextsPerPart, work.threads);
   if (runs <= 1)
     return;
-  const std::size_t sampleCount = kPresetSamplesPerRun * runs;
+  const std::size_t sampleCount = kSamplesPerRun * runs;
   std::vector<Prefix> samples(sampleCount);
   for (std::size_t s = 0; s < sampleCount; ++s)
     samples[s] = work.keys.keysOf(leadingAt((2 * s + 1) * of / (2 * sampleCount)));
