@@ -69,8 +69,8 @@ public:
   void presetSplitters(std::size_t of,
                        const std::function<TextToOrder::Leading(std::size_t)>& leadingAt,
                        std::size_t pieceCount);
-  // Piece `index` as the pieces will give it; nothing when the splitters
-  // are not there yet.
+  // Groups piece `index`, as the pieces will give it, by those splitters;
+  // does nothing while they are not there yet.
   void groupPiece(std::size_t index, std::span<const TextToOrder> piece);
 
   // The steps refer to this object, which must outlive them.
