@@ -80,10 +80,14 @@ ArticleJudge::ArticleJudge(const TreeList& tree, const SearchDialog& dialog,
         parts_.size());
 }
 
-const TreeNode& ArticleJudge::articleAt(std::size_t i) const {
+std::size_t ArticleJudge::subOf(std::size_t i) const {
   // The last subcategory that starts at or before `i` holds it.
-  const auto s = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end() - 1, i) -
-                                          starts_.begin() - 1);
+  return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end() - 1, i) -
+                                  starts_.begin() - 1);
+}
+
+const TreeNode& ArticleJudge::articleAt(std::size_t i) const {
+  const std::size_t s = subOf(i);
   return *subs_[s]->child(static_cast<int>(i - starts_[s]));
 }
 
@@ -100,10 +104,7 @@ void ArticleJudge::judge(unsigned index) {
     part.texts.reserve(to - from);
   else
     part.picked.reserve(to - from);
-  // The last subcategory that starts at or before `from` holds it.
-  auto s = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end() - 1, from) -
-                                    starts_.begin() - 1);
-  for (std::size_t i = from; i < to; ++s) {
+  for (std::size_t i = from, s = subOf(from); i < to; ++s) {
     const auto articles = subs_[s]->children();
     for (std::size_t k = i - starts_[s]; k < articles.size() && i < to; ++k, ++i) {
       if (k + kNodesAhead < articles.size())

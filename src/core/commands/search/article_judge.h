@@ -57,7 +57,9 @@ private:
   void judge(unsigned part);
   // Each part's texts of its found articles before `met`.
   TextOrderSteps::Pieces textsBefore(std::size_t met) const;
-  // The i-th article of the checked categories.
+  // The index in subs_ of the subcategory that holds the i-th article of
+  // the checked categories, and that article.
+  std::size_t subOf(std::size_t i) const;
   const TreeNode& articleAt(std::size_t i) const;
   void waitForPartOf(std::size_t i);
 
