@@ -45,14 +45,57 @@ constexpr std::size_t kTextsPerPart = 1024;
 // as many, early ones too, took longer than the runs' uneven sizes cost.
 constexpr std::size_t kSamplesPerRun = 8;
 
-// Every sorted sample at an even step, one for each run after the first.
-std::vector<Prefix> splittersOf(std::vector<Prefix> samples, unsigned runs) {
-  std::sort(samples.begin(), samples.end(), prefixLess);
-  std::vector<Prefix> splitters;
-  for (unsigned run = 1; run < runs; ++run)
-    splitters.push_back(samples[run * samples.size() / runs]);
-  return splitters;
-}
+// Keys that split the texts into runs: every sorted sample at an even
+// step, one for each run after the first.
+class Splitters {
+public:
+  Splitters() = default;
+  Splitters(std::vector<Prefix> samples, unsigned runs) {
+    std::sort(samples.begin(), samples.end(), prefixLess);
+    for (unsigned run = 1; run < runs; ++run)
+      keys_.push_back(samples[run * samples.size() / runs]);
+    if (keys_.size() > kMostByTable)
+      return;
+    below_.resize(kTops + 1);
+    std::size_t top = 0;
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+      const std::size_t keyTop = topOf(keys_[k]);
+      std::fill(below_.begin() + static_cast<std::ptrdiff_t>(top),
+                below_.begin() + static_cast<std::ptrdiff_t>(keyTop + 1),
+                static_cast<std::uint8_t>(k));
+      top = keyTop + 1;
+    }
+    std::fill(below_.begin() + static_cast<std::ptrdiff_t>(top), below_.end(),
+              static_cast<std::uint8_t>(keys_.size()));
+  }
+
+  unsigned runs() const { return static_cast<unsigned>(keys_.size() + 1); }
+
+  // How many splitters are not above the key. A search among all of them
+  // mispredicts a branch at about every step; the key's first two bytes
+  // mostly leave one run, or a few.
+  unsigned runOf(const Prefix& key) const {
+    auto from = keys_.begin();
+    auto to = keys_.end();
+    if (!below_.empty()) {
+      const std::size_t top = topOf(key);
+      from += below_[top];
+      to = keys_.begin() + below_[top + 1];
+      if (from == to)
+        return static_cast<unsigned>(from - keys_.begin());
+    }
+    return static_cast<unsigned>(std::upper_bound(from, to, key, prefixLess) - keys_.begin());
+  }
+
+private:
+  static constexpr std::size_t kTops = std::size_t{1} << 16;
+  static constexpr std::size_t kMostByTable = 255;
+  static std::size_t topOf(const Prefix& key) { return static_cast<std::size_t>(key[0] >> 48); }
+
+  std::vector<Prefix> keys_;
+  // [top]: the splitters whose first two bytes are below `top`.
+  std::vector<std::uint8_t> below_;
+};
 
 // Texts keyed and grouped by run, in their order.
 struct Group {
@@ -63,15 +106,13 @@ struct Group {
 };
 
 Group groupTexts(std::span<const TextToOrder> texts, const TextRadix& keys,
-                 const std::vector<Prefix>& splitters) {
-  const auto runs = static_cast<unsigned>(splitters.size() + 1);
+                 const Splitters& splitters) {
+  const unsigned runs = splitters.runs();
   std::vector<std::uint16_t> runOf(texts.size());
   Group group;
   group.starts.assign(runs + 1, 0);
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const Prefix key = keys.leadingOf(texts[i]).keys;
-    runOf[i] = static_cast<std::uint16_t>(
-        std::upper_bound(splitters.begin(), splitters.end(), key, prefixLess) - splitters.begin());
+    runOf[i] = static_cast<std::uint16_t>(splitters.runOf(keys.leadingOf(texts[i]).keys));
     ++group.starts[runOf[i] + 1U];
   }
   for (unsigned run = 1; run <= runs; ++run)
@@ -101,11 +142,11 @@ struct TextOrderSteps::Work {
   Pieces pieces;
   std::size_t count = 0;
   unsigned runs = 0; // 1 when the texts are few enough for one thread
-  std::vector<Prefix> splitters;
+  Splitters splitters;
 
   // Set by presetSplitters before `earlyDone`; the pieces' groups are
   // each set once, before the steps here run.
-  std::vector<Prefix> earlySplitters;
+  Splitters earlySplitters;
   std::vector<Group> earlyGroups;
   std::atomic<bool> earlyDone{false};
 
@@ -143,9 +184,9 @@ struct TextOrderSteps::Work {
     const bool early = earlyDone.load(std::memory_order_acquire);
     if (early) {
       splitters = std::move(earlySplitters);
-      runs = static_cast<unsigned>(splitters.size() + 1);
+      runs = splitters.runs();
     } else {
-      splitters = splittersOf(samplePieces(kSamplesPerRun * runs), runs);
+      splitters = Splitters(samplePieces(kSamplesPerRun * runs), runs);
     }
     for (std::size_t p = 0; p < pieces.size(); ++p) {
       const auto piece = pieces[p];
@@ -215,7 +256,7 @@ void TextOrderSteps::presetSplitters(
   std::vector<Prefix> samples(sampleCount);
   for (std::size_t s = 0; s < sampleCount; ++s)
     samples[s] = work.keys.keysOf(leadingAt((2 * s + 1) * of / (2 * sampleCount)));
-  work.earlySplitters = splittersOf(std::move(samples), runs);
+  work.earlySplitters = Splitters(std::move(samples), runs);
   work.earlyGroups.resize(pieceCount);
   work.earlyDone.store(true, std::memory_order_release);
 }

@@ -19,7 +19,9 @@ namespace ql {
 // closer look. Made where a text is read anyway, they save the sort a look
 // at most texts. `tag` is the caller's, handed back with the node.
 struct TextToOrder {
-  static constexpr std::size_t kChunks = 3;
+  // Titles share long words: many tie for 24 bytes, and each tie sends
+  // the sort back to the texts' bytes.
+  static constexpr std::size_t kChunks = 4;
   using Leading = std::array<std::uint64_t, kChunks>;
   Leading leading;
   const char* data;

@@ -1,7 +1,7 @@
 // A result list of most of the archive is out of order across its
 // subcategories; comparing values costs a look at both texts for each of
-// n log n pairs. Here each value's first 24 bytes become three numbers that
-// travel with it, sorted by radix, and only values whose 24 bytes tie read
+// n log n pairs. Here each value's first 32 bytes become four numbers that
+// travel with it, sorted by radix, and only values whose 32 bytes tie read
 // the next.
 #include "core/catalogue/text_radix.h"
 
@@ -40,7 +40,8 @@ std::uint64_t chunkAt(std::string_view text, std::size_t offset) {
 }
 
 TextRadix::TextRadix(bool ascending, std::size_t most)
-    : ascending_(ascending), scratch_(UnfilledArray<Keyed>(most)) {}
+    : ascending_(ascending), flip_(ascending ? 0 : ~std::uint64_t{0}),
+      scratch_(UnfilledArray<Keyed>(most)) {}
 
 void TextRadix::sort(Keyed* items, std::size_t count, std::size_t offset) {
   for (std::size_t i = 0; i < count; ++i)
@@ -111,9 +112,14 @@ void TextRadix::split(Keyed* items, std::size_t count, std::size_t chunk, int by
   for (std::size_t i = 0; i < count; ++i)
     to[next[digit(items[i])]++] = items[i];
   std::copy(to, to + count, items);
-  for (std::size_t d = 0; d < 256; ++d)
-    if (starts[d + 1] - starts[d] > 1)
-      split(items + starts[d], starts[d + 1] - starts[d], chunk, byte - 1, offset);
+  // From bucket to bucket by the items: most of the 256 are empty.
+  for (std::size_t i = 0; i < count;) {
+    const auto d = digit(items[i]);
+    const std::size_t end = starts[d + 1];
+    if (end - i > 1)
+      split(items + i, end - i, chunk, byte - 1, offset);
+    i = end;
+  }
 }
 
 } // namespace ql::radix

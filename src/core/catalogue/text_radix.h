@@ -60,7 +60,8 @@ public:
   void sortLeading(Keyed* items, std::size_t count) { split(items, count, 0, 7, 0); }
 
 private:
-  std::uint64_t keyOf(std::uint64_t chunk) const { return ascending_ ? chunk : ~chunk; }
+  // Without a branch, so that keying a text is a few plain instructions.
+  std::uint64_t keyOf(std::uint64_t chunk) const { return chunk ^ flip_; }
   static std::string_view textOf(const Keyed& item) { return item.text->text(); }
 
   // Items that share their first `offset` bytes, keyed from there.
@@ -75,6 +76,7 @@ private:
   void split(Keyed* items, std::size_t count, std::size_t chunk, int byte, std::size_t offset);
 
   bool ascending_;
+  std::uint64_t flip_; // all ones for a descending order
   std::unique_ptr<Keyed[]> scratch_;
 };
 
