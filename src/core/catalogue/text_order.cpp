@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 
+
+
 namespace ql {
 namespace {
 
@@ -281,18 +283,6 @@ void TextOrderSteps::appendTo(std::vector<JobStep>& steps) {
 
 std::vector<OrderedNode> TextOrderSteps::take() {
   return std::move(work_->nodes);
-}
-
-TextToOrder TextToOrder::of(std::string_view text, const TreeNode* node, std::int32_t tag) {
-  TextToOrder order;
-  for (std::size_t c = 0; c < kChunks; ++c)
-    order.leading[c] = radix::chunkAt(text, 8 * c);
-  order.data = text.data();
-  // Values are shorter than 2 GB.
-  order.size = static_cast<std::uint32_t>(text.size());
-  order.tag = tag;
-  order.node = node;
-  return order;
 }
 
 std::vector<OrderedNode> StableTextOrder(std::span<const std::span<const TextToOrder>> pieces,

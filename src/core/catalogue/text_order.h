@@ -4,8 +4,10 @@
 #include "core/catalogue/tree_list.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -32,6 +34,38 @@ struct TextToOrder {
   static TextToOrder of(std::string_view text, const TreeNode* node, std::int32_t tag = 0);
   std::string_view text() const { return {data, size}; }
 };
+
+// The 8 bytes of `text` from `offset` as a number, the first the highest,
+// zeros past the end.
+inline std::uint64_t TextChunk(std::string_view text, std::size_t offset) {
+  std::uint64_t chunk = 0;
+  if (offset + 8 <= text.size()) {
+    std::memcpy(&chunk, text.data() + offset, 8);
+    if constexpr (std::endian::native == std::endian::little)
+      chunk = __builtin_bswap64(chunk);
+    return chunk;
+  }
+  for (std::size_t i = 0; i < 8; ++i) {
+    chunk <<= 8;
+    if (offset + i < text.size())
+      chunk |= static_cast<unsigned char>(text[offset + i]);
+  }
+  return chunk;
+}
+
+// Inline: a search makes one for each title it finds, straight into its
+// list; a call returned it through the stack and the copy stalled on it.
+inline TextToOrder TextToOrder::of(std::string_view text, const TreeNode* node, std::int32_t tag) {
+  TextToOrder order;
+  for (std::size_t c = 0; c < kChunks; ++c)
+    order.leading[c] = TextChunk(text, 8 * c);
+  order.data = text.data();
+  // Values are shorter than 2 GB.
+  order.size = static_cast<std::uint32_t>(text.size());
+  order.tag = tag;
+  order.node = node;
+  return order;
+}
 
 // A node in its place in the order, with its text's tag.
 struct OrderedNode {

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace ql::radix {
 namespace {
@@ -22,23 +21,6 @@ constexpr std::size_t kDeepest = 256;
 
 } // namespace
 
-std::uint64_t chunkAt(std::string_view text, std::size_t offset) {
-  if (offset + 8 <= text.size()) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, text.data() + offset, 8);
-    if constexpr (std::endian::native == std::endian::little)
-      chunk = __builtin_bswap64(chunk);
-    return chunk;
-  }
-  std::uint64_t chunk = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    chunk <<= 8;
-    if (offset + i < text.size())
-      chunk |= static_cast<unsigned char>(text[offset + i]);
-  }
-  return chunk;
-}
-
 TextRadix::TextRadix(bool ascending, std::size_t most)
     : ascending_(ascending), flip_(ascending ? 0 : ~std::uint64_t{0}),
       scratch_(UnfilledArray<Keyed>(most)) {}
@@ -46,7 +28,7 @@ TextRadix::TextRadix(bool ascending, std::size_t most)
 void TextRadix::sort(Keyed* items, std::size_t count, std::size_t offset) {
   for (std::size_t i = 0; i < count; ++i)
     for (std::size_t c = 0; c < kChunks; ++c)
-      items[i].keys[c] = keyOf(chunkAt(textOf(items[i]), offset + 8 * c));
+      items[i].keys[c] = keyOf(TextChunk(textOf(items[i]), offset + 8 * c));
   split(items, count, 0, 7, offset);
 }
 

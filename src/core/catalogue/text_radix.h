@@ -33,10 +33,6 @@ struct Keyed {
   const TextToOrder* text;
 };
 
-// The 8 bytes from `offset` as a number, the first the highest, zeros past
-// the end.
-std::uint64_t chunkAt(std::string_view text, std::size_t offset);
-
 // Sorts by the most significant byte first: each pass splits a range by
 // one byte of the keys, stably, and goes on inside each part, so a text
 // is moved about as often as bytes are needed to tell it from the others.
