@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <atomic>
 
-
-
 namespace ql {
 namespace {
 
