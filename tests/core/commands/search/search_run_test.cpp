@@ -285,6 +285,34 @@ TEST_F(SearchRunTest, ThreadsDoNotChangeTheResults) {
 // several threads. The model: walk the articles in order, keep those with
 // a searched mark whose title holds the word in either case, stop before
 // the article where Esc is seen, then sort stably as the list sorts.
+// A result shares its article's values: a change of either afterwards,
+// even one of the same length that could be written in place, leaves the
+// other as it was. The same with the result list in order and without.
+TEST_F(SearchRunTest, ResultsAndArticlesChangeApart) {
+  TreeNode* article = state.tree.top(1)->child(0)->child(0);
+  ASSERT_EQ(toUtf8(article->value(ColTitle)), "Сокеты и базы");
+  for (const SortDirection direction : {SortDirection::Up, SortDirection::None}) {
+    state.found.setSortDirection(ColTitle, direction);
+    OpenSearchDialog(state, dialog);
+    type("базы");
+    dialog.searchInCaptions = true;
+    dialog.searchSameWords = false;
+    ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
+    TreeNode* result = nullptr;
+    for (int i = 0; i < state.found.topCount(); ++i)
+      if (state.found.top(i)->value(ColFileName) == "sock.html")
+        result = state.found.top(i);
+    ASSERT_NE(result, nullptr);
+
+    article->setValue(ColTitle, win("Сокеты и БАЗЫ"));
+    EXPECT_EQ(toUtf8(result->value(ColTitle)), "Сокеты и базы");
+    result->setValue(ColFileName, "sick.html");
+    EXPECT_EQ(article->value(ColFileName), "sock.html");
+    article->setValue(ColTitle, win("Сокеты и базы"));
+  }
+  state.found.setSortDirection(ColTitle, SortDirection::Up);
+}
+
 TEST_F(SearchRunTest, LargeTitleSearchesMatchAWalkInOrder) {
   const char* marks[] = {"", "1", "2", "3", "x"};
   const char* titles[] = {"Потоки и БАЗЫ", "базы", "Сеть", "Ещё базы данных", "базы"};
