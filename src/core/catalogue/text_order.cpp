@@ -73,21 +73,29 @@ public:
 
   // How many splitters are not above the key. A search among all of them
   // mispredicts a branch at about every step; the key's first two bytes
-  // mostly leave one run, or a few.
+  // leave none or a few, counted without branches.
   unsigned runOf(const Prefix& key) const {
-    auto from = keys_.begin();
-    auto to = keys_.end();
-    if (!below_.empty()) {
-      const std::size_t top = topOf(key);
-      from += below_[top];
-      to = keys_.begin() + below_[top + 1];
-      if (from == to)
-        return static_cast<unsigned>(from - keys_.begin());
-    }
-    return static_cast<unsigned>(std::upper_bound(from, to, key, prefixLess) - keys_.begin());
+    if (below_.empty())
+      return static_cast<unsigned>(std::upper_bound(keys_.begin(), keys_.end(), key, prefixLess) -
+                                   keys_.begin());
+    const std::size_t top = topOf(key);
+    unsigned run = below_[top];
+    for (std::size_t k = run; k < below_[top + 1]; ++k)
+      run += notAbove(keys_[k], key) ? 1U : 0U;
+    return run;
   }
 
 private:
+  static bool notAbove(const Prefix& splitter, const Prefix& key) {
+    unsigned less = 0;
+    unsigned equal = 1;
+    for (std::size_t c = 0; c < radix::kChunks; ++c) {
+      less |= equal & static_cast<unsigned>(splitter[c] < key[c]);
+      equal &= static_cast<unsigned>(splitter[c] == key[c]);
+    }
+    return (less | equal) != 0;
+  }
+
   static constexpr std::size_t kTops = std::size_t{1} << 16;
   static constexpr std::size_t kMostByTable = 255;
   static std::size_t topOf(const Prefix& key) { return static_cast<std::size_t>(key[0] >> 48); }
