@@ -105,11 +105,14 @@ private:
   std::vector<std::uint8_t> below_;
 };
 
-// Texts keyed and grouped by run, in their order.
+// Texts grouped by run, in their order: where each lies among `texts`.
+// Only the places move, four bytes each: the judging threads group their
+// texts while most workers still wake, and the run's sort, on all of them,
+// reads the texts where they lie.
 struct Group {
-  std::unique_ptr<Keyed[]> items;
+  std::span<const TextToOrder> texts;
+  std::vector<std::uint32_t> places;
   std::vector<std::uint32_t> starts; // runs + 1
-  std::size_t size = 0;
   bool made = false;
 };
 
@@ -126,10 +129,10 @@ Group groupTexts(std::span<const TextToOrder> texts, const TextRadix& keys,
   for (unsigned run = 1; run <= runs; ++run)
     group.starts[run] += group.starts[run - 1];
   std::vector<std::uint32_t> next(group.starts.begin(), group.starts.end() - 1);
-  group.items = UnfilledArray<Keyed>(texts.size());
+  group.places.resize(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i)
-    group.items[next[runOf[i]]++] = keys.leadingOf(texts[i]);
-  group.size = texts.size();
+    group.places[next[runOf[i]]++] = static_cast<std::uint32_t>(i);
+  group.texts = texts;
   group.made = true;
   return group;
 }
@@ -199,7 +202,8 @@ struct TextOrderSteps::Work {
     for (std::size_t p = 0; p < pieces.size(); ++p) {
       const auto piece = pieces[p];
       if (early && p < earlyGroups.size() && earlyGroups[p].made &&
-          earlyGroups[p].size == piece.size()) {
+          earlyGroups[p].texts.data() == piece.data() &&
+          earlyGroups[p].texts.size() == piece.size()) {
         groups.push_back(std::move(earlyGroups[p]));
         continue;
       }
@@ -239,8 +243,8 @@ struct TextOrderSteps::Work {
     const auto items = UnfilledArray<Keyed>(size);
     Keyed* at = items.get();
     for (const Group& group : groups)
-      at = std::copy(group.items.get() + group.starts[run],
-                     group.items.get() + group.starts[run + 1], at);
+      for (std::uint32_t k = group.starts[run]; k < group.starts[run + 1]; ++k)
+        *at++ = keys.leadingOf(group.texts[group.places[k]]);
     TextRadix(ascending, size).sortLeading(items.get(), size);
     OrderedNode* to = nodes.data() + runStarts[run];
     for (std::size_t i = 0; i < size; ++i)

@@ -111,7 +111,8 @@ TEST(StableSortByText, LongListsOnSeveralThreadsKeepTheStableOrder) {
 // the splitters from that list and group pieces as it makes them: samples
 // spread over the texts, crowded in a few, all alike, from a list three
 // times as long, or too few to split by; every piece grouped early, some,
-// none, or one grouped from a shorter span than the pieces give later. Any
+// none, one grouped from a shorter span than the pieces give later, or
+// each grouped from a copy whose tags differ. Any
 // of them leaves the order and the tags as a stable sort has them, in steps
 // run in the background.
 TEST(TextOrderSteps, PresetSplittersLeaveTheStableOrder) {
@@ -151,14 +152,21 @@ TEST(TextOrderSteps, PresetSplittersLeaveTheStableOrder) {
        }},
       {"too few", 100, [&](std::size_t i) { return texts[i].leading; }},
   };
-  enum class Early { All, Some, None, Stale };
+  enum class Early { All, Some, None, Stale, Copied };
 
   for (const Preset& preset : presets)
-    for (const Early early : {Early::All, Early::Some, Early::None, Early::Stale})
+    for (const Early early : {Early::All, Early::Some, Early::None, Early::Stale, Early::Copied})
       for (const bool ascending : {true, false}) {
         TextOrderSteps order([&] { return pieces; }, ascending, 4);
         order.presetSplitters(preset.of, preset.leadingAt, pieces.size());
+        std::vector<std::vector<TextToOrder>> copies;
         for (std::size_t p = 0; p < pieces.size(); ++p) {
+          if (early == Early::Copied) {
+            copies.emplace_back(pieces[p].begin(), pieces[p].end());
+            for (TextToOrder& text : copies.back())
+              text.tag = -1;
+            order.groupPiece(p, copies.back());
+          }
           if (early == Early::All || (early == Early::Some && p % 2 == 0))
             order.groupPiece(p, pieces[p]);
           if (early == Early::Stale && !pieces[p].empty())
@@ -169,6 +177,7 @@ TEST(TextOrderSteps, PresetSplittersLeaveTheStableOrder) {
         BackgroundSteps(std::move(steps)).finish();
         std::vector<TreeNode*> sorted;
         for (const OrderedNode& ordered : order.take()) {
+          ASSERT_GE(ordered.tag, 0);
           ASSERT_EQ(ordered.node, nodes[static_cast<std::size_t>(ordered.tag)]);
           sorted.push_back(const_cast<TreeNode*>(ordered.node));
         }
