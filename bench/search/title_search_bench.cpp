@@ -14,10 +14,13 @@
 #include "stopwatch.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr int kRounds = 21;
 
 void load(ql::MainState& state) {
   state.tree.clear();
@@ -42,11 +45,14 @@ void compare(ql::MainState& state, const std::string& word, int rounds) {
   int found = 0;
   for (int round = 0; round < rounds; ++round) {
     loads.push_back(ql::bench::MillisecondsOf([&] { load(state); }));
+    // Made before the clock starts, as the load's state is; its tree and
+    // results go inside, as the load's old tree does.
+    std::optional<ql::MainState> fresh(std::in_place);
+    fresh->baseDir = state.baseDir;
     searches.push_back(ql::bench::MillisecondsOf([&] {
-      ql::MainState fresh;
-      fresh.baseDir = state.baseDir;
-      load(fresh);
-      alone.push_back(ql::bench::MillisecondsOf([&] { found = searchTitles(fresh, word); }));
+      load(*fresh);
+      alone.push_back(ql::bench::MillisecondsOf([&] { found = searchTitles(*fresh, word); }));
+      fresh.reset();
     }));
   }
   const double load = ql::bench::Median(loads);
@@ -66,13 +72,14 @@ int main() {
   ql::bench::AddWordToMostTitles(state.tree, ql::text::win("потоков"));
   ql::SortTree(state.tree);
   ql::SaveTreeFile(state.tree, state.treePath());
-  compare(state, "потоков", 5);
-  compare(state, "фреймворк", 5);
+  // Medians of many rounds: a virtual machine's cores wake at times late.
+  compare(state, "потоков", kRounds);
+  compare(state, "фреймворк", kRounds);
   // Again over the hits of the run before, which the run clears first.
   load(state);
   searchTitles(state, "потоков");
   std::vector<double> repeats;
-  for (int round = 0; round < 5; ++round)
+  for (int round = 0; round < kRounds; ++round)
     repeats.push_back(ql::bench::MillisecondsOf([&] { searchTitles(state, "потоков"); }));
   std::printf("the same search again, clearing the 90000 results before: %.1f ms\n",
               ql::bench::Median(repeats));
