@@ -36,7 +36,7 @@ std::vector<OrderedNode> orderOnOneThread(const Pieces& pieces, bool ascending) 
   order.sortLeading(items.get(), count);
   std::vector<OrderedNode> nodes(count);
   for (std::size_t i = 0; i < count; ++i)
-    nodes[i] = {items[i].text->node, items[i].text->tag, items[i].text->shared};
+    nodes[i] = {items[i].text->node, items[i].text->tag};
   return nodes;
 }
 
@@ -248,7 +248,7 @@ struct TextOrderSteps::Work {
     TextRadix(ascending, size).sortLeading(items.get(), size);
     OrderedNode* to = nodes.data() + runStarts[run];
     for (std::size_t i = 0; i < size; ++i)
-      to[i] = {items[i].text->node, items[i].text->tag, items[i].text->shared};
+      to[i] = {items[i].text->node, items[i].text->tag};
   }
 };
 

@@ -30,8 +30,6 @@ struct TextToOrder {
   std::uint32_t size;
   std::int32_t tag;
   const TreeNode* node;
-  // The node's values, where a caller took them to share; else empty.
-  TreeValues shared;
 
   static TextToOrder of(std::string_view text, const TreeNode* node, std::int32_t tag = 0);
   std::string_view text() const { return {data, size}; }
@@ -66,7 +64,6 @@ inline TextToOrder TextToOrder::of(std::string_view text, const TreeNode* node, 
   order.size = static_cast<std::uint32_t>(text.size());
   order.tag = tag;
   order.node = node;
-  order.shared = TreeValues(nullptr, 0);
   return order;
 }
 
@@ -75,12 +72,10 @@ struct OrderedNode {
   // Left unset: an order fills each of a large array, and filling it first
   // touches every page on one thread.
   OrderedNode() {} // NOLINT(cppcoreguidelines-pro-type-member-init)
-  OrderedNode(const TreeNode* ordered, std::int32_t itsTag, TreeValues itsValues)
-      : node(ordered), tag(itsTag), values(itsValues) {}
+  OrderedNode(const TreeNode* ordered, std::int32_t itsTag) : node(ordered), tag(itsTag) {}
 
   const TreeNode* node;
   std::int32_t tag;
-  TreeValues values; // as TextToOrder::shared
 };
 
 // The nodes of the texts of all pieces, taken as one list in their order,

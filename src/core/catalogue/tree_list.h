@@ -56,16 +56,6 @@ public:
   void setValue(int column, std::string_view text);
   int valueCount() const { return valueCount_; }
   TreeValues values() const { return {values_, valueCount_}; }
-  // The same, for another list's node to read as well: from now on a
-  // change of this node's values writes new bytes. Where a walk has the
-  // node at hand anyway, taking them there spares the list a look at it.
-  TreeValues shareValues() const {
-    // Marked once: writing each time would take the line from the threads
-    // that read it.
-    if (!sharesValues_)
-      sharesValues_ = true;
-    return values();
-  }
   // Replaces all stored values.
   void setValues(const std::vector<std::string_view>& values);
 
@@ -145,15 +135,14 @@ public:
   // Appends at the top a node holding `source`'s first `columns` values
   // (empty ones where it has fewer), copied in one piece.
   TreeNode* appendTopCopy(const TreeNode& source, int columns);
-  // The same for `count` nodes of `from` in order, values(i) the i-th's
-  // from TreeNode::shareValues, without copying: each new node reads its
-  // first `columns` values where the source keeps them, and this list
-  // keeps those bytes. A later change
+  // The same for `count` nodes of `from` in order, source(i) the i-th,
+  // without copying: each new node reads its first `columns` values where
+  // the source keeps them, and this list keeps those bytes. A later change
   // of a value on either side writes new bytes, so neither sees the
   // other's. made(i, node) is called for each new node, on the thread that
   // made it. The list resets once instead of telling of each row.
   void appendTopShares(const TreeList& from, std::size_t count, int columns,
-                       const std::function<TreeValues(std::size_t)>& values,
+                       const std::function<const TreeNode&(std::size_t)>& source,
                        const std::function<void(std::size_t, TreeNode&)>& made);
   // The sibling list that holds `node`'s children (top level for nullptr).
   int childCountOf(const TreeNode* parent) const;

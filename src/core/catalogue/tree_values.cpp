@@ -76,7 +76,7 @@ TreeNode* TreeList::appendTopCopy(const TreeNode& source, int columns) {
 }
 
 void TreeList::appendTopShares(const TreeList& from, std::size_t count, int columns,
-                               const std::function<TreeValues(std::size_t)>& values,
+                               const std::function<const TreeNode&(std::size_t)>& source,
                                const std::function<void(std::size_t, TreeNode&)>& made) {
   if (count == 0)
     return;
@@ -90,12 +90,16 @@ void TreeList::appendTopShares(const TreeList& from, std::size_t count, int colu
   RunInParts(count, PartsFor(count, kNodesPerPart, 0),
              [&](unsigned, std::size_t begin, std::size_t end) {
                for (std::size_t i = begin; i < end; ++i) {
-                 const TreeValues shared = values(i);
+                 const TreeNode& shared = source(i);
                  auto* node = new (nodes + i) TreeNode(this, nullptr);
-                 // Never written through: the node shares them.
-                 node->values_ = const_cast<char*>(shared.packed_);
-                 node->valueCount_ = std::clamp(shared.count_, 0, columns);
+                 node->values_ = shared.values_;
+                 node->valueCount_ = copiedCount(shared, columns);
                  node->sharesValues_ = true;
+                 // Sources lie all over the tree, and their neighbours are
+                 // other parts' sources: a write each time would take the
+                 // line from the thread that has it.
+                 if (!shared.sharesValues_)
+                   shared.sharesValues_ = true;
                  top_.items[first + i] = node;
                  made(i, *node);
                }

@@ -51,8 +51,6 @@ public:
     std::int32_t left_ = 0;
   };
 
-  // Left unset, so that lists of what holds one need not be filled first.
-  TreeValues() = default;
   TreeValues(const char* packed, std::int32_t count) : packed_(packed), count_(count) {}
   iterator begin() const { return {packed_, count_}; }
   iterator end() const { return {nullptr, 0}; }
@@ -71,7 +69,6 @@ public:
   }
 
 private:
-  friend class TreeList; // shares the bytes
   const char* packed_;
   std::int32_t count_;
 };

@@ -198,7 +198,8 @@ TEST(TreeStorage, SharedNodesHoldTheSourcesFirstValues) {
     RowCounter counter;
     shares.setListener(&counter);
     shares.appendTopShares(
-        source, sources.size(), columns, [&](std::size_t i) { return sources[i]->shareValues(); },
+        source, sources.size(), columns,
+        [&](std::size_t i) -> const TreeNode& { return *sources[i]; },
         [](std::size_t i, TreeNode& node) { node.data = static_cast<int>(i); });
     shares.setListener(nullptr);
     EXPECT_EQ(counter.rows, 0);
@@ -251,7 +252,7 @@ TEST(TreeStorage, EditsOfSharedValuesStayOnTheirSide) {
       const TreeNode* source = article;
       TreeList found;
       found.appendTopShares(
-          tree, 1, kColumnCount, [&](std::size_t) { return source->shareValues(); },
+          tree, 1, kColumnCount, [&](std::size_t) -> const TreeNode& { return *source; },
           [](std::size_t, TreeNode&) {});
       TreeNode* share = found.top(0);
       TreeNode& edited = editShare ? *share : *article;
@@ -277,8 +278,8 @@ TEST(TreeStorage, SharedValuesOutliveTheirSources) {
   }
   auto found = std::make_unique<TreeList>();
   found->appendTopShares(
-      *tree, sources.size(), kColumnCount, [&](std::size_t i) { return sources[i]->shareValues(); },
-      [](std::size_t, TreeNode&) {});
+      *tree, sources.size(), kColumnCount,
+      [&](std::size_t i) -> const TreeNode& { return *sources[i]; }, [](std::size_t, TreeNode&) {});
   found->top(7)->setValue(ColTitle, "renamed in the results");
   std::vector<const TreeNode*> results;
   for (int i = 0; i < found->topCount(); ++i)
@@ -286,7 +287,7 @@ TEST(TreeStorage, SharedValuesOutliveTheirSources) {
   TreeList copy;
   copy.appendTopShares(
       *found, results.size(), kColumnCount,
-      [&](std::size_t i) { return results[i]->shareValues(); }, [](std::size_t, TreeNode&) {});
+      [&](std::size_t i) -> const TreeNode& { return *results[i]; }, [](std::size_t, TreeNode&) {});
   tree->clear();
   tree.reset();
   found->clear();

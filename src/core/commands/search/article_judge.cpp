@@ -123,14 +123,10 @@ void ArticleJudge::judge(unsigned index) {
         continue;
       part.articles.push_back(static_cast<std::uint32_t>(i));
       const std::int32_t icon = MarkImageIndex(mark);
-      // A found one is listed unless the run stops first: its values are
-      // taken while it is at hand.
-      const TreeValues values = answer == kFound ? article.shareValues() : TreeValues(nullptr, 0);
       if (sortColumn_ >= 0) {
         part.texts.push_back(TextToOrder::of(article.value(sortColumn_), &article, icon));
-        part.texts.back().shared = values;
       } else
-        part.picked.push_back({&article, icon, values});
+        part.picked.push_back({&article, icon});
     }
   }
   if (order_ != nullptr)

@@ -22,10 +22,9 @@ bool CategoryChecked(const SearchDialog& dialog, std::string_view title);
 // Judges the articles of the checked categories in parts on the workers,
 // in the order a run meets them, while the run walks them: which it looks
 // at by their mark and, with `titles`, which of those it finds, with their
-// values of a sort column read while the article is at hand, and all their
-// values taken to share with the result list. The workers then put all
-// found ones in order while the run still walks: a run that meets every
-// article takes that order as it is.
+// values of a sort column read while the article is at hand. The workers
+// then put all found ones in order while the run still walks: a run that
+// meets every article takes that order as it is.
 class ArticleJudge {
 public:
   // `sortColumn` is -1 for none; `threads` bounds the parts (0: all cores).

@@ -52,7 +52,7 @@ void AppendResults(const TreeList& from, const std::vector<const TreeNode*>& art
                    ResultList& list) {
   list.appendTopShares(
       from, articles.size(), kColumnCount,
-      [&articles](std::size_t i) { return articles[i]->shareValues(); },
+      [&articles](std::size_t i) -> const TreeNode& { return *articles[i]; },
       [&list](std::size_t, TreeNode& item) { StoreNodeImage(list, item); });
 }
 
@@ -64,11 +64,10 @@ void AppendResultsInOrder(const TreeList& from, std::vector<const TreeNode*> art
 
 void AppendResults(const TreeList& from, const std::vector<OrderedNode>& articles,
                    ResultList& list) {
-  // Known from the judging: reading each article again would miss the
-  // cache.
+  // Known from the judging: reading each mark again would miss the cache.
   list.appendTopShares(
       from, articles.size(), kColumnCount,
-      [&articles](std::size_t i) { return articles[i].values; },
+      [&articles](std::size_t i) -> const TreeNode& { return *articles[i].node; },
       [&articles](std::size_t i, TreeNode& item) {
         item.imageIndex = articles[i].tag;
         item.selectedIndex = articles[i].tag;
