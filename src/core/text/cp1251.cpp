@@ -120,16 +120,20 @@ const std::array<Utf8Spelling, 256>& utf8Spellings() {
 }
 
 void appendUtf8Text(std::string& out, std::string_view cp1251) {
+  // Spelled into a buffer at hand and appended: growing `out` by three
+  // bytes a character first filled them all with zeros.
+  constexpr std::size_t kPiece = 128;
+  char spelled[3 * kPiece];
   const auto& spellings = utf8Spellings();
-  const std::size_t start = out.size();
-  out.resize(start + cp1251.size() * 3);
-  char* at = out.data() + start;
-  for (const char c : cp1251) {
-    const Utf8Spelling& spelling = spellings[static_cast<unsigned char>(c)];
-    std::memcpy(at, spelling.bytes.data(), spelling.bytes.size());
-    at += spelling.size;
+  for (std::size_t from = 0; from < cp1251.size(); from += kPiece) {
+    char* at = spelled;
+    for (const char c : cp1251.substr(from, kPiece)) {
+      const Utf8Spelling& spelling = spellings[static_cast<unsigned char>(c)];
+      std::memcpy(at, spelling.bytes.data(), spelling.bytes.size());
+      at += spelling.size;
+    }
+    out.append(spelled, static_cast<std::size_t>(at - spelled));
   }
-  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 std::string toUtf8(std::string_view cp1251) {

@@ -14,6 +14,21 @@ TEST(Cp1251, EveryByteRoundTrips) {
   EXPECT_EQ(*back, all);
 }
 
+// Long texts are spelled in pieces: one that spans several, appended after
+// text already there, reads as its bytes one by one do.
+TEST(Cp1251, LongTextAppendedAfterOther) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i)
+    bytes += static_cast<char>((i * 37) % 256);
+  std::string expected = "before ";
+  for (const char c : bytes)
+    expected += toUtf8(std::string_view(&c, 1));
+  std::string out = "before ";
+  appendUtf8Text(out, bytes);
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(fromUtf8(out.substr(7)), bytes);
+}
+
 TEST(Cp1251, KnownCodePoints) {
   struct Case {
     unsigned char byte;
