@@ -80,6 +80,13 @@ public:
 
   bool isSelected() const { return selected_; }
 
+  // For a caller about to share them, from the thread that reads the node
+  // anyway: a write from another thread later would take the line from it.
+  void markValuesShared() const {
+    if (!sharesValues_)
+      sharesValues_ = true;
+  }
+
   // Walks over many nodes ask for the next ones' values ahead: a walk
   // reads one node at a time and would wait for each in turn.
   void prefetchValues() const {

@@ -95,11 +95,8 @@ void TreeList::appendTopShares(const TreeList& from, std::size_t count, int colu
                  node->values_ = shared.values_;
                  node->valueCount_ = copiedCount(shared, columns);
                  node->sharesValues_ = true;
-                 // Sources lie all over the tree, and their neighbours are
-                 // other parts' sources: a write each time would take the
-                 // line from the thread that has it.
-                 if (!shared.sharesValues_)
-                   shared.sharesValues_ = true;
+                 // Mostly set already, by a search as it judged the node.
+                 shared.markValuesShared();
                  top_.items[first + i] = node;
                  made(i, *node);
                }

@@ -121,6 +121,10 @@ void ArticleJudge::judge(unsigned index) {
       answers_[i] = answer;
       if (answer != kCandidate && answer != kFound)
         continue;
+      // Found ones are appended sharing their values; marked while the
+      // node is at hand here, not by the thread that appends it.
+      if (answer == kFound)
+        article.markValuesShared();
       part.articles.push_back(static_cast<std::uint32_t>(i));
       const std::int32_t icon = MarkImageIndex(mark);
       if (sortColumn_ >= 0) {

@@ -291,25 +291,33 @@ TEST_F(SearchRunTest, ThreadsDoNotChangeTheResults) {
 TEST_F(SearchRunTest, ResultsAndArticlesChangeApart) {
   TreeNode* article = state.tree.top(1)->child(0)->child(0);
   ASSERT_EQ(toUtf8(article->value(ColTitle)), "Сокеты и базы");
-  for (const SortDirection direction : {SortDirection::Up, SortDirection::None}) {
-    state.found.setSortDirection(ColTitle, direction);
-    OpenSearchDialog(state, dialog);
-    type("базы");
-    dialog.searchInCaptions = true;
-    dialog.searchSameWords = false;
-    ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
-    TreeNode* result = nullptr;
-    for (int i = 0; i < state.found.topCount(); ++i)
-      if (state.found.top(i)->value(ColFileName) == "sock.html")
-        result = state.found.top(i);
-    ASSERT_NE(result, nullptr);
+  // Found by its title, or by its text: the two ways mark the article
+  // shared at different steps.
+  const struct {
+    const char* word;
+    bool titles;
+  } searches[] = {{"базы", true}, {"байты", false}};
+  for (const auto& search : searches)
+    for (const SortDirection direction : {SortDirection::Up, SortDirection::None}) {
+      SCOPED_TRACE(search.word);
+      state.found.setSortDirection(ColTitle, direction);
+      OpenSearchDialog(state, dialog);
+      type(search.word);
+      dialog.searchInCaptions = search.titles;
+      dialog.searchSameWords = false;
+      ASSERT_TRUE(RunSearch(state, dialog, ui, measure));
+      TreeNode* result = nullptr;
+      for (int i = 0; i < state.found.topCount(); ++i)
+        if (state.found.top(i)->value(ColFileName) == "sock.html")
+          result = state.found.top(i);
+      ASSERT_NE(result, nullptr);
 
-    article->setValue(ColTitle, win("Сокеты и БАЗЫ"));
-    EXPECT_EQ(toUtf8(result->value(ColTitle)), "Сокеты и базы");
-    result->setValue(ColFileName, "sick.html");
-    EXPECT_EQ(article->value(ColFileName), "sock.html");
-    article->setValue(ColTitle, win("Сокеты и базы"));
-  }
+      article->setValue(ColTitle, win("Сокеты и БАЗЫ"));
+      EXPECT_EQ(toUtf8(result->value(ColTitle)), "Сокеты и базы");
+      result->setValue(ColFileName, "sick.html");
+      EXPECT_EQ(article->value(ColFileName), "sock.html");
+      article->setValue(ColTitle, win("Сокеты и базы"));
+    }
   state.found.setSortDirection(ColTitle, SortDirection::Up);
 }
 
