@@ -112,9 +112,8 @@ TEST(StableSortByText, LongListsOnSeveralThreadsKeepTheStableOrder) {
 // spread over the texts, crowded in a few, all alike, from a list three
 // times as long, or too few to split by; every piece grouped early, some,
 // none, one grouped from a shorter span than the pieces give later, or
-// each grouped from a copy whose tags differ. Any
-// of them leaves the order and the tags as a stable sort has them, in steps
-// run in the background.
+// each grouped from a copy whose tags differ. Any of them leaves the order
+// and the tags as a stable sort has them, in steps run in the background.
 TEST(TextOrderSteps, PresetSplittersLeaveTheStableOrder) {
   static const char* const words[] = {"threads", "in", "for beginners", "databases", "a"};
   std::mt19937 random(17);

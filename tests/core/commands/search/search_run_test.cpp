@@ -281,10 +281,6 @@ TEST_F(SearchRunTest, ThreadsDoNotChangeTheResults) {
   EXPECT_EQ(runs[0], runs[2]);
 }
 
-// Big enough that titles are judged, results made and sorted in parts on
-// several threads. The model: walk the articles in order, keep those with
-// a searched mark whose title holds the word in either case, stop before
-// the article where Esc is seen, then sort stably as the list sorts.
 // A result shares its article's values: a change of either afterwards,
 // even one of the same length that could be written in place, leaves the
 // other as it was. The same with the result list in order and without.
@@ -321,6 +317,10 @@ TEST_F(SearchRunTest, ResultsAndArticlesChangeApart) {
   state.found.setSortDirection(ColTitle, SortDirection::Up);
 }
 
+// Big enough that titles are judged, results made and sorted in parts on
+// several threads. The model: walk the articles in order, keep those with
+// a searched mark whose title holds the word in either case, stop before
+// the article where Esc is seen, then sort stably as the list sorts.
 TEST_F(SearchRunTest, LargeTitleSearchesMatchAWalkInOrder) {
   const char* marks[] = {"", "1", "2", "3", "x"};
   const char* titles[] = {"Потоки и БАЗЫ", "базы", "Сеть", "Ещё базы данных", "базы"};
