@@ -311,7 +311,7 @@ std::vector<const TreeNode*> StableOrderByText(std::span<const TreeNode* const> 
   RunInParts(nodes.size(), PartsFor(nodes.size(), kTextsPerPart, threads),
              [&](unsigned, std::size_t from, std::size_t to) {
                for (std::size_t i = from; i < to; ++i)
-                 texts[i] = TextToOrder::of(nodes[i]->value(column), nodes[i]);
+                 std::construct_at(&texts[i], nodes[i]->value(column), nodes[i]);
              });
   const std::span<const TextToOrder> whole(texts.get(), nodes.size());
   const std::vector<OrderedNode> order = StableTextOrder({&whole, 1}, ascending, threads);

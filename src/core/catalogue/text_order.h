@@ -16,25 +16,6 @@
 
 namespace ql {
 
-// A node's text to put in order, with its first bytes as numbers, zeros
-// past its end: a smaller number means a smaller text, equal ones need a
-// closer look. Made where a text is read anyway, they save the sort a look
-// at most texts. `tag` is the caller's, handed back with the node.
-struct TextToOrder {
-  // Titles share long words: many tie for 24 bytes, and each tie sends
-  // the sort back to the texts' bytes.
-  static constexpr std::size_t kChunks = 4;
-  using Leading = std::array<std::uint64_t, kChunks>;
-  Leading leading;
-  const char* data;
-  std::uint32_t size;
-  std::int32_t tag;
-  const TreeNode* node;
-
-  static TextToOrder of(std::string_view text, const TreeNode* node, std::int32_t tag = 0);
-  std::string_view text() const { return {data, size}; }
-};
-
 // The 8 bytes of `text` from `offset` as a number, the first the highest,
 // zeros past the end.
 inline std::uint64_t TextChunk(std::string_view text, std::size_t offset) {
@@ -53,19 +34,37 @@ inline std::uint64_t TextChunk(std::string_view text, std::size_t offset) {
   return chunk;
 }
 
-// Inline: a search makes one for each title it finds, straight into its
-// list; a call returned it through the stack and the copy stalled on it.
-inline TextToOrder TextToOrder::of(std::string_view text, const TreeNode* node, std::int32_t tag) {
-  TextToOrder order;
-  for (std::size_t c = 0; c < kChunks; ++c)
-    order.leading[c] = TextChunk(text, 8 * c);
-  order.data = text.data();
-  // Values are shorter than 2 GB.
-  order.size = static_cast<std::uint32_t>(text.size());
-  order.tag = tag;
-  order.node = node;
-  return order;
-}
+// A node's text to put in order, with its first bytes as numbers, zeros
+// past its end: a smaller number means a smaller text, equal ones need a
+// closer look. Made where a text is read anyway, they save the sort a look
+// at most texts. `tag` is the caller's, handed back with the node.
+struct TextToOrder {
+  // Titles share long words: many tie for 24 bytes, and each tie sends
+  // the sort back to the texts' bytes.
+  static constexpr std::size_t kChunks = 4;
+  using Leading = std::array<std::uint64_t, kChunks>;
+  Leading leading;
+  const char* data;
+  std::uint32_t size;
+  std::int32_t tag;
+  const TreeNode* node;
+
+  TextToOrder() = default;
+  // Inline: a search makes one for each title it finds, built where its
+  // list keeps it; one built on the stack and copied there stalled on the
+  // copy's wide reads of the narrow writes.
+  TextToOrder(std::string_view text, const TreeNode* of, std::int32_t itsTag = 0) {
+    for (std::size_t c = 0; c < kChunks; ++c)
+      leading[c] = TextChunk(text, 8 * c);
+    data = text.data();
+    // Values are shorter than 2 GB.
+    size = static_cast<std::uint32_t>(text.size());
+    tag = itsTag;
+    node = of;
+  }
+
+  std::string_view text() const { return {data, size}; }
+};
 
 // A node in its place in the order, with its text's tag.
 struct OrderedNode {

@@ -127,7 +127,7 @@ TEST(TextOrderSteps, PresetSplittersLeaveTheStableOrder) {
   const std::vector<TreeNode*> nodes = topNodes(list);
   std::vector<TextToOrder> texts;
   for (std::size_t i = 0; i < nodes.size(); ++i)
-    texts.push_back(TextToOrder::of(nodes[i]->value(ColTitle), nodes[i], static_cast<int>(i)));
+    texts.emplace_back(nodes[i]->value(ColTitle), nodes[i], static_cast<int>(i));
   TextOrderSteps::Pieces pieces;
   for (std::size_t from = 0; from < texts.size();) {
     const std::size_t size = std::min<std::size_t>(random() % 3000, texts.size() - from);
@@ -147,7 +147,7 @@ TEST(TextOrderSteps, PresetSplittersLeaveTheStableOrder) {
       {"alike", texts.size(), [&](std::size_t) { return texts[0].leading; }},
       {"longer list", 3 * texts.size(),
        [&](std::size_t i) {
-         return i % 3 == 0 ? texts[i / 3].leading : TextToOrder::of("other", nullptr).leading;
+         return i % 3 == 0 ? texts[i / 3].leading : TextToOrder("other", nullptr).leading;
        }},
       {"too few", 100, [&](std::size_t i) { return texts[i].leading; }},
   };

@@ -75,7 +75,7 @@ ArticleJudge::ArticleJudge(const TreeList& tree, const SearchDialog& dialog,
     order_->presetSplitters(
         at,
         [this](std::size_t i) {
-          return TextToOrder::of(articleAt(i).value(sortColumn_), nullptr).leading;
+          return TextToOrder(articleAt(i).value(sortColumn_), nullptr).leading;
         },
         parts_.size());
 }
@@ -128,7 +128,7 @@ void ArticleJudge::judge(unsigned index) {
       part.articles.push_back(static_cast<std::uint32_t>(i));
       const std::int32_t icon = MarkImageIndex(mark);
       if (sortColumn_ >= 0) {
-        part.texts.push_back(TextToOrder::of(article.value(sortColumn_), &article, icon));
+        part.texts.emplace_back(article.value(sortColumn_), &article, icon);
       } else
         part.picked.push_back({&article, icon});
     }
