@@ -159,6 +159,7 @@ struct TextOrderSteps::Work {
   // each set once, before the steps here run.
   Splitters earlySplitters;
   std::vector<Group> earlyGroups;
+  std::vector<OrderedNode> earlyNodes; // room for all of them
   std::atomic<bool> earlyDone{false};
 
   std::vector<Group> groups;                        // in the texts' order
@@ -194,6 +195,7 @@ struct TextOrderSteps::Work {
     }
     const bool early = earlyDone.load(std::memory_order_acquire);
     if (early) {
+      nodes = std::move(earlyNodes);
       splitters = std::move(earlySplitters);
       runs = splitters.runs();
     } else {
@@ -270,6 +272,11 @@ void TextOrderSteps::presetSplitters(
     samples[s] = work.keys.keysOf(leadingAt((2 * s + 1) * of / (2 * sampleCount)));
   work.earlySplitters = Splitters(std::move(samples), runs);
   work.earlyGroups.resize(pieceCount);
+  // Taken on this thread, whose heap keeps it from one order to the next:
+  // the worker that lays the runs out would find its own heap short of it
+  // in each of the first orders it lays out, and each run's thread would
+  // then fault in the pages it fills.
+  work.earlyNodes.reserve(of);
   work.earlyDone.store(true, std::memory_order_release);
 }
 
