@@ -117,7 +117,7 @@ def main():
         return
     for threads in (1, args.threads):
         for after in (5, 20):
-            subprocess.run([cancel, base, word, str(after), str(threads)], check=True)
+            subprocess.run([cancel, base, args.common, str(after), str(threads)], check=True)
 
 
 if __name__ == "__main__":
