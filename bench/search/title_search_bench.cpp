@@ -57,8 +57,8 @@ void compare(ql::MainState& state, const std::string& word, int rounds) {
   }
   const double load = ql::bench::Median(loads);
   const double search = ql::bench::Median(searches);
-  std::printf("title search \"%s\": %d found, load and search %.1f ms, load %.1f ms, ratio %.2f "
-              "(the search alone %.1f ms)\n",
+  std::printf("title search \"%s\": %d found, load and search %.2f ms, load %.2f ms, ratio %.2f "
+              "(the search alone %.2f ms)\n",
               word.c_str(), found, search, load, search / load, ql::bench::Median(alone));
 }
 
@@ -81,7 +81,7 @@ int main() {
   std::vector<double> repeats;
   for (int round = 0; round < kRounds; ++round)
     repeats.push_back(ql::bench::MillisecondsOf([&] { searchTitles(state, "потоков"); }));
-  std::printf("the same search again, clearing the 90000 results before: %.1f ms\n",
+  std::printf("the same search again, clearing the 90000 results before: %.2f ms\n",
               ql::bench::Median(repeats));
   return 0;
 }
