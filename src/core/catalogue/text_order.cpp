@@ -36,7 +36,7 @@ std::vector<OrderedNode> orderOnOneThread(const Pieces& pieces, bool ascending) 
   order.sortLeading(items.get(), count);
   std::vector<OrderedNode> nodes(count);
   for (std::size_t i = 0; i < count; ++i)
-    nodes[i] = {items[i].text->node, items[i].text->tag};
+    nodes[i] = OrderedNode(*items[i].text);
   return nodes;
 }
 
@@ -250,7 +250,7 @@ struct TextOrderSteps::Work {
     TextRadix(ascending, size).sortLeading(items.get(), size);
     OrderedNode* to = nodes.data() + runStarts[run];
     for (std::size_t i = 0; i < size; ++i)
-      to[i] = {items[i].text->node, items[i].text->tag};
+      to[i] = OrderedNode(*items[i].text);
   }
 };
 

@@ -48,6 +48,8 @@ struct TextToOrder {
   std::uint32_t size;
   std::int32_t tag;
   const TreeNode* node;
+  // The node's values (none without a node), read while it is at hand.
+  TreeValues values;
 
   TextToOrder() = default;
   // Inline: a search makes one for each title it finds, built where its
@@ -61,20 +63,33 @@ struct TextToOrder {
     size = static_cast<std::uint32_t>(text.size());
     tag = itsTag;
     node = of;
+    values = of != nullptr ? of->values() : TreeValues(nullptr, 0);
   }
 
   std::string_view text() const { return {data, size}; }
 };
 
-// A node in its place in the order, with its text's tag.
+// A node in its place in the order, with its text's tag and its values as
+// they were when its text was read: a list that shares them need not read
+// the node again, a cache miss for each node of a large order.
 struct OrderedNode {
   // Left unset: an order fills each of a large array, and filling it first
   // touches every page on one thread.
   OrderedNode() {} // NOLINT(cppcoreguidelines-pro-type-member-init)
-  OrderedNode(const TreeNode* ordered, std::int32_t itsTag) : node(ordered), tag(itsTag) {}
+  OrderedNode(const TreeNode* ordered, std::int32_t itsTag)
+      : node(ordered), packed(ordered->values().data()), tag(itsTag),
+        valueCount(ordered->valueCount()) {}
+  explicit OrderedNode(const TextToOrder& text)
+      : node(text.node), packed(text.values.data()), tag(text.tag),
+        valueCount(static_cast<std::int32_t>(text.values.size())) {}
+
+  TreeValues values() const { return {packed, valueCount}; }
 
   const TreeNode* node;
+  // Not a TreeValues: its padding would make this a third larger.
+  const char* packed;
   std::int32_t tag;
+  std::int32_t valueCount;
 };
 
 // The nodes of the texts of all pieces, taken as one list in their order,

@@ -151,6 +151,12 @@ public:
   void appendTopShares(const TreeList& from, std::size_t count, int columns,
                        const std::function<const TreeNode&(std::size_t)>& source,
                        const std::function<void(std::size_t, TreeNode&)>& made);
+  // The same from values(i), the i-th source node's values, read by a
+  // caller that had the node at hand and marked it then
+  // (markValuesShared): reading each node again would miss the cache.
+  void appendTopSharedValues(const TreeList& from, std::size_t count, int columns,
+                             const std::function<TreeValues(std::size_t)>& values,
+                             const std::function<void(std::size_t, TreeNode&)>& made);
   // The sibling list that holds `node`'s children (top level for nullptr).
   int childCountOf(const TreeNode* parent) const;
   TreeNode* childOf(const TreeNode* parent, int index) const;

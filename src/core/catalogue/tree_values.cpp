@@ -78,6 +78,19 @@ TreeNode* TreeList::appendTopCopy(const TreeNode& source, int columns) {
 void TreeList::appendTopShares(const TreeList& from, std::size_t count, int columns,
                                const std::function<const TreeNode&(std::size_t)>& source,
                                const std::function<void(std::size_t, TreeNode&)>& made) {
+  appendTopSharedValues(
+      from, count, columns,
+      [&source](std::size_t i) {
+        const TreeNode& shared = source(i);
+        shared.markValuesShared();
+        return shared.values();
+      },
+      made);
+}
+
+void TreeList::appendTopSharedValues(const TreeList& from, std::size_t count, int columns,
+                                     const std::function<TreeValues(std::size_t)>& values,
+                                     const std::function<void(std::size_t, TreeNode&)>& made) {
   if (count == 0)
     return;
   columns = std::max(columns, 0);
@@ -90,13 +103,13 @@ void TreeList::appendTopShares(const TreeList& from, std::size_t count, int colu
   RunInParts(count, PartsFor(count, kNodesPerPart, 0),
              [&](unsigned, std::size_t begin, std::size_t end) {
                for (std::size_t i = begin; i < end; ++i) {
-                 const TreeNode& shared = source(i);
+                 const TreeValues shared = values(i);
                  auto* node = new (nodes + i) TreeNode(this, nullptr);
-                 node->values_ = shared.values_;
-                 node->valueCount_ = copiedCount(shared, columns);
+                 // Never written through: a node that shares its values
+                 // writes new bytes to change one.
+                 node->values_ = const_cast<char*>(shared.data());
+                 node->valueCount_ = std::min(static_cast<int>(shared.size()), columns);
                  node->sharesValues_ = true;
-                 // Mostly set already, by a search as it judged the node.
-                 shared.markValuesShared();
                  top_.items[first + i] = node;
                  made(i, *node);
                }

@@ -51,10 +51,14 @@ public:
     std::int32_t left_ = 0;
   };
 
+  // Unset, for arrays filled later.
+  TreeValues() = default;
   TreeValues(const char* packed, std::int32_t count) : packed_(packed), count_(count) {}
   iterator begin() const { return {packed_, count_}; }
   iterator end() const { return {nullptr, 0}; }
   std::size_t size() const { return static_cast<std::size_t>(count_); }
+  // Where the node keeps them.
+  const char* data() const { return packed_; }
   bool empty() const { return count_ == 0; }
   std::string_view operator[](std::size_t index) const {
     return *std::next(begin(), static_cast<std::ptrdiff_t>(index));

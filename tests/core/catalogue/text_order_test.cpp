@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,35 @@ TEST(StableSortByText, LongListsOnSeveralThreadsKeepTheStableOrder) {
         ASSERT_EQ(sorted, stableSorted(nodes, ascending))
             << c.name << " ascending " << ascending << " threads " << threads;
       }
+  }
+}
+
+// Each ordered node carries its node's values, where they lie and how
+// many, so that a list can share them without reading the node: in one run
+// and in many, from nodes of one to five values, and none for a text
+// without a node.
+TEST(StableTextOrder, OrderedNodesCarryTheirNodesValues) {
+  std::mt19937 random(3);
+  for (const std::size_t count : {50U, 30000U}) {
+    TreeList list;
+    for (std::size_t i = 0; i < count; ++i) {
+      TreeNode* node = list.appendTop();
+      for (int column = 0; column <= static_cast<int>(i % 5); ++column)
+        node->setValue(column, test::RandomText(random, "ab", 1 + random() % 12));
+    }
+    std::vector<TextToOrder> texts;
+    for (const TreeNode* node : topNodes(list))
+      texts.emplace_back(node->value(ColTitle), node);
+    texts.emplace_back("no node", nullptr);
+    const std::span<const TextToOrder> whole(texts);
+    const std::vector<OrderedNode> order = StableTextOrder({&whole, 1}, true, 4);
+    ASSERT_EQ(order.size(), count + 1);
+    for (const OrderedNode& ordered : order) {
+      const TreeValues expected =
+          ordered.node != nullptr ? ordered.node->values() : TreeValues(nullptr, 0);
+      ASSERT_EQ(ordered.values().data(), expected.data()) << count;
+      ASSERT_EQ(ordered.values().size(), expected.size()) << count;
+    }
   }
 }
 

@@ -121,8 +121,9 @@ void ArticleJudge::judge(unsigned index) {
       answers_[i] = answer;
       if (answer != kCandidate && answer != kFound)
         continue;
-      // Found ones are appended sharing their values; marked while the
-      // node is at hand here, not by the thread that appends it.
+      // Found ones are appended sharing their values; marked here, and
+      // their values read with the text to order, while the node is at
+      // hand: the thread that appends them never reads the node.
       if (answer == kFound)
         article.markValuesShared();
       part.articles.push_back(static_cast<std::uint32_t>(i));

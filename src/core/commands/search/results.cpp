@@ -64,10 +64,11 @@ void AppendResultsInOrder(const TreeList& from, std::vector<const TreeNode*> art
 
 void AppendResults(const TreeList& from, const std::vector<OrderedNode>& articles,
                    ResultList& list) {
-  // Known from the judging: reading each mark again would miss the cache.
-  list.appendTopShares(
+  // Known from the judging, which marked the articles as shared: reading
+  // each article or mark again would miss the cache.
+  list.appendTopSharedValues(
       from, articles.size(), kColumnCount,
-      [&articles](std::size_t i) -> const TreeNode& { return *articles[i].node; },
+      [&articles](std::size_t i) { return articles[i].values(); },
       [&articles](std::size_t i, TreeNode& item) {
         item.imageIndex = articles[i].tag;
         item.selectedIndex = articles[i].tag;

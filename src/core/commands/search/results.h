@@ -30,7 +30,8 @@ void AppendResults(const TreeList& from, const std::vector<const TreeNode*>& art
 void AppendResultsInOrder(const TreeList& from, std::vector<const TreeNode*> articles,
                           ResultList& list);
 // The same for articles in order whose tags are their icons
-// (MarkImageIndex).
+// (MarkImageIndex), each marked as sharing its values already
+// (TreeNode::markValuesShared), as the judging of a search does.
 void AppendResults(const TreeList& from, const std::vector<OrderedNode>& articles,
                    ResultList& list);
 // With refresh: the count label follows. The copy goes to the end.
