@@ -59,7 +59,11 @@ ArticleJudge::ArticleJudge(const TreeList& tree, const SearchDialog& dialog,
   }
   starts_.push_back(at);
   answers_.resize(at);
-  constexpr std::size_t kArticlesPerPart = 2048;
+  // Small parts: the last to start ends sooner. On many cores they also
+  // keep a part's texts (72 bytes a found title) below the size from which
+  // the allocator maps a block of its own, which a fresh process faults in
+  // and unmaps again for every part.
+  constexpr std::size_t kArticlesPerPart = 1024;
   parts_.resize(PartsFor(at, kArticlesPerPart, threads));
   std::vector<JobStep> steps{{[this] { return static_cast<unsigned>(parts_.size()); },
                               [this](unsigned part) { judge(part); }}};
