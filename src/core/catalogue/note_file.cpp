@@ -8,6 +8,11 @@ namespace {
 
 constexpr std::string_view kNameSeparators = "\\/:";
 
+// The same as a look into kNameSeparators, without a search per letter.
+bool isNameSeparator(char c) {
+  return c == '\\' || c == '/' || c == ':';
+}
+
 } // namespace
 
 std::string ReplaceExtension(std::string_view path, std::string_view extension) {
@@ -24,7 +29,7 @@ std::string ReplaceExtension(std::string_view path, std::string_view extension) 
 NoteStem NoteStemOf(std::string_view location) {
   // One backward pass: this runs for every article when notes are removed.
   std::size_t start = location.size();
-  while (start > 0 && kNameSeparators.find(location[start - 1]) == std::string_view::npos)
+  while (start > 0 && !isNameSeparator(location[start - 1]))
     --start;
   const std::string_view name = text::trimmed(location.substr(start));
   const auto dot = name.rfind('.');

@@ -67,6 +67,8 @@ void collectFiles(const TreeNode& node, std::vector<std::string>& files) {
     collectFiles(*node.child(i), files);
 }
 
+constexpr std::size_t kFewNotes = 8;
+
 // Notes are keyed by the file-name part only, so an article that stays may
 // share a note with one that goes: such a note is kept.
 void removeNotes(const MainState& state, const std::vector<std::string>& files) {
@@ -98,17 +100,22 @@ void removeNotes(const MainState& state, const std::vector<std::string>& files) 
   // Only notes that exist need the look at the articles that stay.
   if (going.empty())
     return;
+  // Mostly one note goes, or a few: comparing each stem with theirs costs
+  // less than hashing it.
+  const bool few = going.size() <= kFewNotes;
   const TreeList& tree = state.tree;
   for (int c = 0; c < tree.topCount(); ++c)
-    for (int s = 0; s < tree.top(c)->childCount(); ++s) {
-      const TreeNode* sub = tree.top(c)->child(s);
-      for (int a = 0; a < sub->childCount(); ++a) {
-        const NoteStem stem = NoteStemOf(sub->child(a)->value(ColFileName));
-        if (auto it = byStem.find(stem.stem); it != byStem.end())
+    for (const TreeNode* sub : tree.top(c)->children())
+      for (const TreeNode* article : sub->children()) {
+        const NoteStem stem = NoteStemOf(article->value(ColFileName));
+        if (few) {
+          for (Going& note : going)
+            note.total += note.stem == stem ? 1 : 0;
+        } else if (auto it = byStem.find(stem.stem); it != byStem.end()) {
           for (std::size_t i : it->second)
             going[i].total += going[i].stem == stem ? 1 : 0;
+        }
       }
-    }
   for (const Going& note : going)
     if (note.total <= note.count)
       std::filesystem::remove(state.baseDir / "notes" / text::toUtf8(note.name), error);

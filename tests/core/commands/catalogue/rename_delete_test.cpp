@@ -197,6 +197,31 @@ TEST_F(DeleteTest, NoteSharedWithAnArticleThatStaysIsKept) {
   EXPECT_FALSE(noteExists("forms.txt"));
 }
 
+// A few notes going are compared with each article that stays, many are
+// looked up by their stems: either way only the note an article that stays
+// shares is kept, whatever folder or extension its file has.
+TEST_F(DeleteTest, OfFewOrManyNotesOnlyTheSharedOneStays) {
+  for (const int going : {3, 12}) {
+    SCOPED_TRACE(going);
+    const std::string sub = "Пачка " + std::to_string(going);
+    std::vector<std::string> notes;
+    for (int i = 0; i < going; ++i) {
+      const std::string stem = "n" + std::to_string(going) + "_" + std::to_string(i);
+      AddArticleByPath(state, win("Статья " + std::to_string(i)), win(sub), false, "",
+                       "many/" + stem + ".html", win("Графика"));
+      notes.push_back(stem + ".txt");
+      writeNote(notes.back().c_str());
+    }
+    // Shares the stem of the second note going, from another folder.
+    AddArticleByPath(state, win("Остаётся " + std::to_string(going)), win("Кнопки"), false, "",
+                     "kept\\n" + std::to_string(going) + "_1.htm", win("Интерфейс"));
+    select({sub.c_str()});
+    DeleteSelected(state, ui);
+    for (int i = 0; i < going; ++i)
+      EXPECT_EQ(noteExists(notes[static_cast<std::size_t>(i)].c_str()), i == 1) << notes[i];
+  }
+}
+
 TEST_F(DeleteTest, CancelKeepsEverything) {
   writeNote("sock.txt");
   ui.answers = {MessageResult::Cancel};
