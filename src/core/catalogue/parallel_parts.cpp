@@ -128,6 +128,12 @@ void WorkerPool::finish() {
   busy_ = false;
 }
 
+void WorkerPool::wake() {
+  // A change with no job: each worker finds none and waits busily again.
+  generation_.fetch_add(1, std::memory_order_release);
+  generation_.notify_all();
+}
+
 void WorkerPool::work() {
   insideJob = true;
   unsigned seen = 0;

@@ -50,6 +50,9 @@ public:
   bool takeOne();
   void finish();
 
+  // Wakes the workers to wait busily for a job that is about to start.
+  void wake();
+
 private:
   void work();
 

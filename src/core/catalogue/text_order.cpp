@@ -280,11 +280,16 @@ void TextOrderSteps::presetSplitters(
   work.earlyDone.store(true, std::memory_order_release);
 }
 
-void TextOrderSteps::groupPiece(std::size_t index, std::span<const TextToOrder> piece) {
+bool TextOrderSteps::groupPiece(std::size_t index, std::span<const TextToOrder> piece) {
   Work& work = *work_;
-  if (!work.earlyDone.load(std::memory_order_acquire) || index >= work.earlyGroups.size())
-    return;
+  if (!splittersSet() || index >= work.earlyGroups.size())
+    return false;
   work.earlyGroups[index] = groupTexts(piece, work.keys, work.earlySplitters);
+  return true;
+}
+
+bool TextOrderSteps::splittersSet() const {
+  return work_->earlyDone.load(std::memory_order_acquire);
 }
 
 void TextOrderSteps::appendTo(std::vector<JobStep>& steps) {

@@ -120,8 +120,9 @@ public:
                        const std::function<TextToOrder::Leading(std::size_t)>& leadingAt,
                        std::size_t pieceCount);
   // Groups piece `index`, as the pieces will give it, by those splitters;
-  // does nothing while they are not there yet.
-  void groupPiece(std::size_t index, std::span<const TextToOrder> piece);
+  // does nothing, and gives false, while they are not there yet.
+  bool groupPiece(std::size_t index, std::span<const TextToOrder> piece);
+  bool splittersSet() const;
 
   // The steps refer to this object, which must outlive them.
   void appendTo(std::vector<JobStep>& steps);

@@ -56,6 +56,24 @@ TEST(RunInParts, NestedAndSideBySideJobsFinish) {
   EXPECT_EQ(total.load(), 6L * 200 * 100);
 }
 
+// Waking the workers without a job, before a job, during one and before
+// the pool ends, neither runs a part twice nor loses one nor hangs.
+TEST(WorkerPool, WakesWithoutAJobLeaveJobsWhole) {
+  WorkerPool pool(3);
+  for (int round = 0; round < 50; ++round) {
+    pool.wake();
+    std::vector<std::atomic<int>> runs(64);
+    pool.run(64, [&](unsigned part) {
+      if (part == 10)
+        pool.wake();
+      ++runs[part];
+    });
+    for (std::size_t part = 0; part < runs.size(); ++part)
+      ASSERT_EQ(runs[part].load(), 1) << round << " " << part;
+  }
+  pool.wake();
+}
+
 TEST(PartsFor, AtLeastSoManyItemsAPartAndNoMoreThanAsked) {
   EXPECT_EQ(PartsFor(0, 100, 8), 1U);
   EXPECT_EQ(PartsFor(99, 100, 8), 1U);

@@ -8,6 +8,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ql {
@@ -181,13 +182,24 @@ TEST(TextOrderSteps, PresetSplittersLeaveTheStableOrder) {
        }},
       {"too few", 100, [&](std::size_t i) { return texts[i].leading; }},
   };
-  enum class Early { All, Some, None, Stale, Copied };
+  // Before: each piece handed over before the splitters are set, which
+  // groups none.
+  enum class Early { All, Some, None, Stale, Copied, Before };
 
   for (const Preset& preset : presets)
-    for (const Early early : {Early::All, Early::Some, Early::None, Early::Stale, Early::Copied})
+    for (const Early early :
+         {Early::All, Early::Some, Early::None, Early::Stale, Early::Copied, Early::Before})
       for (const bool ascending : {true, false}) {
         TextOrderSteps order([&] { return pieces; }, ascending, 4);
+        if (early == Early::Before) {
+          for (std::size_t p = 0; p < pieces.size(); ++p)
+            ASSERT_FALSE(order.groupPiece(p, pieces[p]));
+        }
+        EXPECT_FALSE(order.splittersSet());
         order.presetSplitters(preset.of, preset.leadingAt, pieces.size());
+        // Too few to split: nothing is grouped early.
+        const bool split = std::string_view(preset.name) != "too few";
+        ASSERT_EQ(order.splittersSet(), split) << preset.name;
         std::vector<std::vector<TextToOrder>> copies;
         for (std::size_t p = 0; p < pieces.size(); ++p) {
           if (early == Early::Copied) {
@@ -196,8 +208,9 @@ TEST(TextOrderSteps, PresetSplittersLeaveTheStableOrder) {
               text.tag = -1;
             order.groupPiece(p, copies.back());
           }
-          if (early == Early::All || (early == Early::Some && p % 2 == 0))
-            order.groupPiece(p, pieces[p]);
+          if (early == Early::All || (early == Early::Some && p % 2 == 0)) {
+            ASSERT_EQ(order.groupPiece(p, pieces[p]), split);
+          }
           if (early == Early::Stale && !pieces[p].empty())
             order.groupPiece(p, pieces[p].first(pieces[p].size() - 1));
         }

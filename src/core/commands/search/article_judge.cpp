@@ -23,6 +23,10 @@ bool markSelected(const SearchDialog& dialog, std::string_view mark) {
 
 // How many of a part's picks, by their articles, lie before `met`.
 std::size_t picksBefore(const std::vector<std::uint32_t>& articles, std::size_t met) {
+  // Mostly all of them: the last says so without a search through lists
+  // that other threads made.
+  if (articles.empty() || articles.back() < met)
+    return articles.size();
   return static_cast<std::size_t>(std::lower_bound(articles.begin(), articles.end(), met) -
                                   articles.begin());
 }
@@ -68,6 +72,7 @@ ArticleJudge::ArticleJudge(const TreeList& tree, const SearchDialog& dialog,
   std::vector<JobStep> steps{{[this] { return static_cast<unsigned>(parts_.size()); },
                               [this](unsigned part) { judge(part); }}};
   if (sortColumn_ >= 0) {
+    ungrouped_ = std::make_unique<std::atomic<bool>[]>(parts_.size());
     order_ = std::make_unique<TextOrderSteps>([this] { return textsBefore(count()); }, ascending,
                                               threads);
     order_->appendTo(steps);
@@ -138,9 +143,22 @@ void ArticleJudge::judge(unsigned index) {
         part.picked.push_back({&article, icon});
     }
   }
-  if (order_ != nullptr)
-    order_->groupPiece(index, part.texts);
+  const bool grouped = order_ == nullptr || order_->groupPiece(index, part.texts);
+  // The texts stay where they are: a moved vector keeps its elements.
   parts_[index] = std::move(part);
+  if (!grouped)
+    ungrouped_[index].store(true, std::memory_order_release);
+  if (order_ != nullptr)
+    groupLeftOvers();
+}
+
+void ArticleJudge::groupLeftOvers() {
+  if (!order_->splittersSet())
+    return;
+  for (std::size_t p = 0; p < parts_.size(); ++p)
+    if (ungrouped_[p].load(std::memory_order_relaxed) &&
+        ungrouped_[p].exchange(false, std::memory_order_acquire))
+      order_->groupPiece(p, parts_[p].texts);
 }
 
 void ArticleJudge::waitForPartOf(std::size_t i) {

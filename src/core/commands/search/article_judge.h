@@ -5,6 +5,7 @@
 #include "core/catalogue/tree_list.h"
 #include "core/forms/search_dialog.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -62,6 +63,10 @@ private:
   std::size_t subOf(std::size_t i) const;
   const TreeNode& articleAt(std::size_t i) const;
   void waitForPartOf(std::size_t i);
+  // Groups the texts of parts that ended before the order's splitters
+  // were there, on a thread that judges; else the order would group them
+  // while every worker waits for it.
+  void groupLeftOvers();
 
   const SearchDialog& dialog_;
   const ArticleMatcher* titles_;
@@ -74,6 +79,8 @@ private:
   std::size_t readyEnd_ = 0; // answers before it are known
   unsigned nextPart_ = 0;
   std::unique_ptr<TextOrderSteps> order_; // of all found ones
+  // Set for each part that ended before the splitters were there.
+  std::unique_ptr<std::atomic<bool>[]> ungrouped_;
   std::unique_ptr<BackgroundSteps> job_;
 };
 

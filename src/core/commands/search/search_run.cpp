@@ -1,5 +1,6 @@
 #include "core/commands/search/search_run.h"
 
+#include "core/catalogue/parallel_parts.h"
 #include "core/catalogue/tree_ops.h"
 #include "core/catalogue/tree_select.h"
 #include "core/commands/catalogue/move_nodes.h"
@@ -173,6 +174,9 @@ bool RunSearch(MainState& state, SearchDialog& dialog, Ui& ui, const TextMeasure
                unsigned threads) {
   if (text::trimmed(dialog.text).empty())
     return false;
+  // The judging's workers sleep since the last job; waking takes longer
+  // than what comes before the job.
+  WorkerPool::shared().wake();
   RememberPhrase(dialog.items, dialog.text);
   const std::optional<SearchCriteria> criteria = CriteriaOf(dialog);
   if (!criteria)
