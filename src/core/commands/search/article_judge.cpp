@@ -21,16 +21,6 @@ bool markSelected(const SearchDialog& dialog, std::string_view mark) {
   return mark.empty() && dialog.states[3].checked;
 }
 
-// How many of a part's picks, by their articles, lie before `met`.
-std::size_t picksBefore(const std::vector<std::uint32_t>& articles, std::size_t met) {
-  // Mostly all of them: the last says so without a search through lists
-  // that other threads made.
-  if (articles.empty() || articles.back() < met)
-    return articles.size();
-  return static_cast<std::size_t>(std::lower_bound(articles.begin(), articles.end(), met) -
-                                  articles.begin());
-}
-
 // How far ahead of the article judged its node, then its values, are
 // asked for: far enough to arrive in time, the node before its values.
 constexpr std::size_t kNodesAhead = 16;
@@ -108,7 +98,6 @@ void ArticleJudge::judge(unsigned index) {
   // Filled here and moved in at the end: neighbouring parts share cache
   // lines, and other threads fill theirs meanwhile.
   Part part;
-  part.articles.reserve(to - from);
   if (sortColumn_ >= 0)
     part.texts.reserve(to - from);
   else
@@ -135,7 +124,6 @@ void ArticleJudge::judge(unsigned index) {
       // hand: the thread that appends them never reads the node.
       if (answer == kFound)
         article.markValuesShared();
-      part.articles.push_back(static_cast<std::uint32_t>(i));
       const std::int32_t icon = MarkImageIndex(mark);
       if (sortColumn_ >= 0) {
         part.texts.emplace_back(article.value(sortColumn_), &article, icon);
@@ -177,10 +165,23 @@ std::vector<const TreeNode*> ArticleJudge::candidates() {
   return all;
 }
 
+std::size_t ArticleJudge::picksBefore(std::size_t index, std::size_t met) const {
+  const Part& part = parts_[index];
+  const std::size_t from = partStart(index);
+  const std::size_t to = partStart(index + 1);
+  if (met >= to)
+    return sortColumn_ >= 0 ? part.texts.size() : part.picked.size();
+  // Only the part a cancelled run stopped in is counted through.
+  std::size_t picks = 0;
+  for (std::size_t i = from; i < met; ++i)
+    picks += answers_[i] == kFound || answers_[i] == kCandidate ? 1 : 0;
+  return picks;
+}
+
 TextOrderSteps::Pieces ArticleJudge::textsBefore(std::size_t met) const {
   TextOrderSteps::Pieces pieces;
-  for (const Part& part : parts_)
-    pieces.emplace_back(part.texts.data(), picksBefore(part.articles, met));
+  for (std::size_t p = 0; p < parts_.size(); ++p)
+    pieces.emplace_back(parts_[p].texts.data(), picksBefore(p, met));
   return pieces;
 }
 
@@ -189,11 +190,9 @@ std::vector<OrderedNode> ArticleJudge::foundInOrder(std::size_t met) {
   if (sortColumn_ >= 0)
     return met >= count() ? order_->take() : StableTextOrder(textsBefore(met), ascending_);
   std::vector<OrderedNode> found;
-  for (const Part& part : parts_) {
-    found.insert(found.end(), part.picked.begin(),
-                 part.picked.begin() +
-                     static_cast<std::ptrdiff_t>(picksBefore(part.articles, met)));
-  }
+  for (std::size_t p = 0; p < parts_.size(); ++p)
+    found.insert(found.end(), parts_[p].picked.begin(),
+                 parts_[p].picked.begin() + static_cast<std::ptrdiff_t>(picksBefore(p, met)));
   return found;
 }
 

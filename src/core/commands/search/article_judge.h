@@ -47,15 +47,17 @@ public:
   std::vector<OrderedNode> foundInOrder(std::size_t met);
 
 private:
-  // Without a sort column the picks, else each found one's value.
+  // Without a sort column the picks, else each found one's value: the
+  // articles judged candidates or found, in their order.
   struct Part {
-    std::vector<std::uint32_t> articles; // each pick's article
-    std::vector<OrderedNode> picked;     // tagged with their icons
+    std::vector<OrderedNode> picked; // tagged with their icons
     std::vector<TextToOrder> texts;
   };
 
   std::size_t partStart(std::size_t part) const { return count() * part / parts_.size(); }
   void judge(unsigned part);
+  // How many of part `index`'s picks lie before article `met`.
+  std::size_t picksBefore(std::size_t index, std::size_t met) const;
   // Each part's texts of its found articles before `met`.
   TextOrderSteps::Pieces textsBefore(std::size_t met) const;
   // The index in subs_ of the subcategory that holds the i-th article of
