@@ -8,9 +8,10 @@ namespace {
 
 constexpr std::string_view kNameSeparators = "\\/:";
 
-// The same as a look into kNameSeparators, without a search per letter.
+// A look into kNameSeparators without a search per letter.
 bool isNameSeparator(char c) {
-  return c == '\\' || c == '/' || c == ':';
+  static_assert(kNameSeparators.size() == 3);
+  return c == kNameSeparators[0] || c == kNameSeparators[1] || c == kNameSeparators[2];
 }
 
 } // namespace
