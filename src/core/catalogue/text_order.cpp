@@ -12,7 +12,6 @@
 namespace ql {
 namespace {
 
-using radix::Keyed;
 using radix::Prefix;
 using radix::prefixLess;
 using radix::TextRadix;
@@ -27,16 +26,13 @@ std::size_t sizeOf(const Pieces& pieces) {
 
 std::vector<OrderedNode> orderOnOneThread(const Pieces& pieces, bool ascending) {
   const std::size_t count = sizeOf(pieces);
-  TextRadix order(ascending, count);
-  const auto items = UnfilledArray<Keyed>(count);
-  std::size_t at = 0;
+  std::vector<const TextToOrder*> texts;
+  texts.reserve(count);
   for (const auto piece : pieces)
     for (const TextToOrder& text : piece)
-      items[at++] = order.leadingOf(text);
-  order.sortLeading(items.get(), count);
+      texts.push_back(&text);
   std::vector<OrderedNode> nodes(count);
-  for (std::size_t i = 0; i < count; ++i)
-    nodes[i] = OrderedNode(*items[i].text);
+  TextRadix(ascending, count).order(texts, nodes.data());
   return nodes;
 }
 
@@ -123,7 +119,7 @@ Group groupTexts(std::span<const TextToOrder> texts, const TextRadix& keys,
   Group group;
   group.starts.assign(runs + 1, 0);
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    runOf[i] = static_cast<std::uint16_t>(splitters.runOf(keys.leadingOf(texts[i]).keys));
+    runOf[i] = static_cast<std::uint16_t>(splitters.runOf(keys.keysOf(texts[i].leading)));
     ++group.starts[runOf[i] + 1U];
   }
   for (unsigned run = 1; run <= runs; ++run)
@@ -180,7 +176,7 @@ struct TextOrderSteps::Work {
       before += piece.size();
       const std::size_t to = before * sampleCount / count;
       for (std::size_t s = from; s < to; ++s)
-        samples.push_back(keys.leadingOf(piece[(s - from) * piece.size() / (to - from)]).keys);
+        samples.push_back(keys.keysOf(piece[(s - from) * piece.size() / (to - from)].leading));
     }
     return samples;
   }
@@ -242,15 +238,12 @@ struct TextOrderSteps::Work {
   // Takes the run's texts from each group, in order, and sorts them.
   void sortRun(unsigned run) {
     const std::size_t size = runStarts[run + 1] - runStarts[run];
-    const auto items = UnfilledArray<Keyed>(size);
-    Keyed* at = items.get();
+    const auto texts = UnfilledArray<const TextToOrder*>(size);
+    const TextToOrder** at = texts.get();
     for (const Group& group : groups)
       for (std::uint32_t k = group.starts[run]; k < group.starts[run + 1]; ++k)
-        *at++ = keys.leadingOf(group.texts[group.places[k]]);
-    TextRadix(ascending, size).sortLeading(items.get(), size);
-    OrderedNode* to = nodes.data() + runStarts[run];
-    for (std::size_t i = 0; i < size; ++i)
-      to[i] = OrderedNode(*items[i].text);
+        *at++ = &group.texts[group.places[k]];
+    TextRadix(ascending, size).order({texts.get(), size}, nodes.data() + runStarts[run]);
   }
 };
 

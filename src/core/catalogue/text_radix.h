@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace ql::radix {
@@ -26,21 +27,15 @@ inline bool prefixLess(const Prefix& a, const Prefix& b) {
   return a[kChunks - 1] < b[kChunks - 1];
 }
 
-// A text's bytes [offset, offset + kChunkBytes) of the pass, as keyOf
-// gives them, and the text.
-struct Keyed {
-  Prefix keys;
-  const TextToOrder* text;
-};
-
 // Sorts by the most significant byte first: each pass splits a range by
 // one byte of the keys, stably, and goes on inside each part, so a text
 // is moved about as often as bytes are needed to tell it from the others.
-// The keys travel with the items: a pass reads no text until kChunkBytes
-// bytes tie.
+// What moves is one chunk of a text's key and its place in the list, 16
+// bytes: the other chunks are read from the text's leading numbers when a
+// range needs them, and no text's bytes until kChunkBytes bytes tie.
 class TextRadix {
 public:
-  // Room for lists of up to `most` items.
+  // Room for lists of up to `most` texts.
   TextRadix(bool ascending, std::size_t most);
 
   Prefix keysOf(const Prefix& leading) const {
@@ -50,30 +45,40 @@ public:
     return keys;
   }
 
-  Keyed leadingOf(const TextToOrder& text) const { return {keysOf(text.leading), &text}; }
-
-  // Items keyed by leadingOf.
-  void sortLeading(Keyed* items, std::size_t count) { split(items, count, 0, 7, 0); }
+  // nodes[i] is the i-th of `texts` in order.
+  void order(std::span<const TextToOrder* const> texts, OrderedNode* nodes);
 
 private:
+  // A chunk of a text's key at the pass's offset, and the text's place.
+  struct Item {
+    std::uint64_t key;
+    std::uint32_t index;
+  };
+
   // Without a branch, so that keying a text is a few plain instructions.
   std::uint64_t keyOf(std::uint64_t chunk) const { return chunk ^ flip_; }
-  static std::string_view textOf(const Keyed& item) { return item.text->text(); }
+  // Chunk `chunk` of the key of the text at `index`, from byte `offset`.
+  std::uint64_t keyAt(std::uint32_t index, std::size_t chunk, std::size_t offset) const {
+    const TextToOrder& text = *texts_[index];
+    return keyOf(offset == 0 ? text.leading[chunk] : TextChunk(text.text(), offset + 8 * chunk));
+  }
 
-  // Items that share their first `offset` bytes, keyed from there.
-  void sort(Keyed* items, std::size_t count, std::size_t offset);
-  bool wholeLess(const Keyed& a, const Keyed& b) const;
+  // Items that share their first `offset` bytes, keyed by chunk 0 from there.
+  void sort(Item* items, std::size_t count, std::size_t offset);
+  bool wholeLess(const Item& a, const Item& b) const;
   // Keys from `chunk` on that differ decide; equal ones leave it to the
   // whole texts.
-  bool less(const Keyed& a, const Keyed& b, std::size_t chunk) const;
-  void insertionSort(Keyed* items, std::size_t count, std::size_t chunk) const;
+  bool less(const Item& a, const Item& b, std::size_t chunk, std::size_t offset) const;
+  void insertionSort(Item* items, std::size_t count, std::size_t chunk, std::size_t offset) const;
   // The items agree on the keys before `chunk` and on that one's bytes
-  // above `byte` (7 is the highest).
-  void split(Keyed* items, std::size_t count, std::size_t chunk, int byte, std::size_t offset);
+  // above `byte` (7 is the highest); each holds its key's chunk `chunk`.
+  void split(Item* items, std::size_t count, std::size_t chunk, int byte, std::size_t offset);
 
   bool ascending_;
   std::uint64_t flip_; // all ones for a descending order
-  std::unique_ptr<Keyed[]> scratch_;
+  const TextToOrder* const* texts_ = nullptr;
+  std::unique_ptr<Item[]> items_;
+  std::unique_ptr<Item[]> scratch_;
 };
 
 } // namespace ql::radix
