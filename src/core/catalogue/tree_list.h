@@ -15,6 +15,8 @@
 
 namespace ql {
 
+struct OrderedNode;
+
 // Column indexes of both tree lists (tlMain and tlSearch share them).
 enum Column : int { ColTitle = 0, ColCount = 1, ColFileName = 2, ColState = 3, ColLook = 4 };
 inline constexpr int kColumnCount = 5;
@@ -151,12 +153,11 @@ public:
   void appendTopShares(const TreeList& from, std::size_t count, int columns,
                        const std::function<const TreeNode&(std::size_t)>& source,
                        const std::function<void(std::size_t, TreeNode&)>& made);
-  // The same from values(i), the i-th source node's values, read by a
-  // caller that had the node at hand and marked it then
-  // (markValuesShared): reading each node again would miss the cache.
-  void appendTopSharedValues(const TreeList& from, std::size_t count, int columns,
-                             const std::function<TreeValues(std::size_t)>& values,
-                             const std::function<void(std::size_t, TreeNode&)>& made);
+  // The same for nodes put in order (text_order.h), whose values they
+  // carry, read by a caller that had each node at hand and marked it then
+  // (markValuesShared): reading each node again would miss the cache. Each
+  // new node shows its ordered node's tag as its images.
+  void appendTopOrdered(const TreeList& from, std::span<const OrderedNode> ordered, int columns);
   // The sibling list that holds `node`'s children (top level for nullptr).
   int childCountOf(const TreeNode* parent) const;
   TreeNode* childOf(const TreeNode* parent, int index) const;
@@ -242,6 +243,11 @@ private:
   NodeList& siblingsOf(TreeNode* parent);
   const NodeList& siblingsOf(const TreeNode* parent) const;
   TreeNode* newNode(TreeNode* parent, std::int32_t position);
+  // valuesOf(i) gives the i-th new node's shared values; made(i, node) is
+  // called for it. Both inline where they are known: once a node each.
+  template <typename ValuesOf, typename Made>
+  void appendSharedTop(const TreeList& from, std::size_t count, int columns,
+                       const ValuesOf& valuesOf, const Made& made);
   void setValue(TreeNode& node, int column, std::string_view text);
   void forgetViewState(TreeNode* node);
   void release(TreeNode* node);

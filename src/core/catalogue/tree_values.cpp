@@ -1,5 +1,6 @@
 // A node's values, packed in bytes its list keeps.
 #include "core/catalogue/parallel_parts.h"
+#include "core/catalogue/text_order.h"
 #include "core/catalogue/tree_list.h"
 
 #include <algorithm>
@@ -75,22 +76,9 @@ TreeNode* TreeList::appendTopCopy(const TreeNode& source, int columns) {
   return node;
 }
 
-void TreeList::appendTopShares(const TreeList& from, std::size_t count, int columns,
-                               const std::function<const TreeNode&(std::size_t)>& source,
-                               const std::function<void(std::size_t, TreeNode&)>& made) {
-  appendTopSharedValues(
-      from, count, columns,
-      [&source](std::size_t i) {
-        const TreeNode& shared = source(i);
-        shared.markValuesShared();
-        return shared.values();
-      },
-      made);
-}
-
-void TreeList::appendTopSharedValues(const TreeList& from, std::size_t count, int columns,
-                                     const std::function<TreeValues(std::size_t)>& values,
-                                     const std::function<void(std::size_t, TreeNode&)>& made) {
+template <typename ValuesOf, typename Made>
+void TreeList::appendSharedTop(const TreeList& from, std::size_t count, int columns,
+                               const ValuesOf& valuesOf, const Made& made) {
   if (count == 0)
     return;
   columns = std::max(columns, 0);
@@ -103,7 +91,7 @@ void TreeList::appendTopSharedValues(const TreeList& from, std::size_t count, in
   RunInParts(count, PartsFor(count, kNodesPerPart, 0),
              [&](unsigned, std::size_t begin, std::size_t end) {
                for (std::size_t i = begin; i < end; ++i) {
-                 const TreeValues shared = values(i);
+                 const TreeValues shared = valuesOf(i);
                  auto* node = new (nodes + i) TreeNode(this, nullptr);
                  // Never written through: a node that shares its values
                  // writes new bytes to change one.
@@ -116,6 +104,29 @@ void TreeList::appendTopSharedValues(const TreeList& from, std::size_t count, in
              });
   top_.count = static_cast<std::int32_t>(first + count);
   endUpdate();
+}
+
+void TreeList::appendTopShares(const TreeList& from, std::size_t count, int columns,
+                               const std::function<const TreeNode&(std::size_t)>& source,
+                               const std::function<void(std::size_t, TreeNode&)>& made) {
+  appendSharedTop(
+      from, count, columns,
+      [&source](std::size_t i) {
+        const TreeNode& shared = source(i);
+        shared.markValuesShared();
+        return shared.values();
+      },
+      made);
+}
+
+void TreeList::appendTopOrdered(const TreeList& from, std::span<const OrderedNode> ordered,
+                                int columns) {
+  appendSharedTop(
+      from, ordered.size(), columns, [ordered](std::size_t i) { return ordered[i].values(); },
+      [ordered](std::size_t i, TreeNode& node) {
+        node.imageIndex = ordered[i].tag;
+        node.selectedIndex = ordered[i].tag;
+      });
 }
 
 // Other columns' bytes never move: a changed length either grows or shrinks

@@ -66,13 +66,7 @@ void AppendResults(const TreeList& from, const std::vector<OrderedNode>& article
                    ResultList& list) {
   // Known from the judging, which marked the articles as shared: reading
   // each article or mark again would miss the cache.
-  list.appendTopSharedValues(
-      from, articles.size(), kColumnCount,
-      [&articles](std::size_t i) { return articles[i].values(); },
-      [&articles](std::size_t i, TreeNode& item) {
-        item.imageIndex = articles[i].tag;
-        item.selectedIndex = articles[i].tag;
-      });
+  list.appendTopOrdered(from, articles, kColumnCount);
 }
 
 TreeNode* AppendResult(const TreeNode& article, ResultList& list, std::string& countLabel) {
